@@ -1,0 +1,16 @@
+#pragma once
+
+#include "search/SearchResult.h"
+#include "search/StatInputs.h"
+
+namespace statcalc {
+
+// Greedy search against a boss: buys one level at a time in the stat whose next level raises the
+// boss damage factor most per point, and stops the first time that level cannot be paid. Each
+// step writes the chosen stat's number to the debug output (qDebug).
+SearchResult runBossSearch(const StatInputs& inputs);
+
+// The same search against a normal monster, where boss damage does not count. It writes nothing.
+SearchResult runNormalSearch(const StatInputs& inputs);
+
+} // namespace statcalc

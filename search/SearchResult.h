@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/ExtendedPrecision.h"
+#include "model/StatKind.h"
+
+#include <cstdint>
+#include <variant>
+
+namespace statcalc {
+
+// The outcome of one search, as the report takes it.
+struct SearchResult
+{
+    // The typed levels plus the levels bought.
+    PerStat<std::int32_t> levelsHeld{};
+    // The points not spent: a float from the boss search, an int from the normal one.
+    std::variant<float, std::int32_t> remainingPoints;
+    // The factor of the typed stats, rounded to float.
+    float initialFactor = 0;
+    // The factor after the search, unrounded.
+    Extended finalFactor = 0;
+};
+
+} // namespace statcalc

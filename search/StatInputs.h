@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/StatKind.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace statcalc {
+
+// The twelve values of one search, as typed: the five current totals and the monster's defence
+// rate in percent, the levels already bought in each stat and the points to spend.
+struct StatInputs
+{
+    float damage = 0;
+    float bossDamage = 0;
+    float ignoreDefence = 0;
+    float critRate = 0;
+    float critDamage = 0;
+    float monsterDefence = 0;
+    PerStat<std::int32_t> levelsHeld{};
+    std::int32_t statPoints = 0;
+};
+
+// The texts of the twelve fields, in the order they are read.
+struct StatFieldTexts
+{
+    QString damage;
+    QString bossDamage;
+    QString ignoreDefence;
+    QString critRate;
+    QString critDamage;
+    QString monsterDefence;
+    PerStat<QString> levelsHeld;
+    QString statPoints;
+};
+
+// Parses the field texts: totals with QString::toFloat, levels and points with QString::toInt in
+// base 10. Nothing is validated; a text that does not parse reads as 0.
+StatInputs parseStatInputs(const StatFieldTexts& texts);
+
+} // namespace statcalc

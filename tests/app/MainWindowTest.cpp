@@ -1,0 +1,159 @@
+#include "app/MainWindow.h"
+
+#include "../support/DebugCapture.h"
+#include "../support/FieldTexts.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace statcalc::testing;
+
+namespace {
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
+// Clicks a button while recording, and dismissing, every message box that it opens.
+QList<ShownBox> clickAndDismissBoxes(QPushButton* button)
+{
+    QList<ShownBox> shown;
+    QTimer dismisser;
+    dismisser.setInterval(10);
+    QObject::connect(&dismisser, &QTimer::timeout, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        ShownBox record{box->windowTitle(), box->text(), {}};
+        for (const QAbstractButton* boxButton : box->buttons())
+            record.buttons.append(boxButton->text());
+        shown.append(record);
+        box->done(0);
+    });
+    dismisser.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    dismisser.stop();
+    return shown;
+}
+
+void fill(MainWindow& window, const QString& description)
+{
+    for (const char* suffix : kFieldSuffixes)
+        window.findChild<QLineEdit*>(QString("lineEdit_") + suffix)->clear();
+    for (const QString& assignment : description.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = assignment.split('=');
+        window.findChild<QLineEdit*>("lineEdit_" + parts.at(0))->setText(parts.at(1));
+    }
+}
+
+QStringList fieldContents(const MainWindow& window)
+{
+    QStringList contents;
+    for (const char* suffix : kFieldSuffixes)
+        contents.append(window.findChild<QLineEdit*>(QString("lineEdit_") + suffix)->text());
+    return contents;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void metaObjectHasExactlyTheTwoPrivateSlots();
+    void castsByClassName();
+    void eachButtonRunsItsOwnSearchOnceAndShowsOneBox_data();
+    void eachButtonRunsItsOwnSearchOnceAndShowsOneBox();
+    void closingTheWindowEndsTheEventLoopWithZero();
+};
+
+void MainWindowTest::metaObjectHasExactlyTheTwoPrivateSlots()
+{
+    const QMetaObject& meta = MainWindow::staticMetaObject;
+    QCOMPARE(meta.className(), "MainWindow");
+    QCOMPARE(meta.superClass(), &QMainWindow::staticMetaObject);
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), 2);
+    const QByteArray signatures[] = {"on_pushButton_clicked()", "on_pushButton_normal_clicked()"};
+    for (int i = 0; i < 2; ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodSignature(), signatures[i]);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        QCOMPARE(method.returnType(), int(QMetaType::Void));
+        QCOMPARE(method.parameterCount(), 0);
+    }
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
+    QCOMPARE(meta.classInfoCount(), meta.classInfoOffset());
+    QCOMPARE(meta.constructorCount(), 0);
+}
+
+void MainWindowTest::castsByClassName()
+{
+    MainWindow window;
+    QCOMPARE(window.qt_metacast("MainWindow"), static_cast<void*>(&window));
+    QCOMPARE(window.qt_metacast("QMainWindow"), window.QMainWindow::qt_metacast("QMainWindow"));
+    QCOMPARE(window.qt_metacast("QMainWindow"), static_cast<void*>(&window));
+}
+
+void MainWindowTest::eachButtonRunsItsOwnSearchOnceAndShowsOneBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("boss, 5 points") << "pushButton"
+                                    << "StatPoint=5" << reportText("0 0 0 2 1", "1", "9")
+                                    << QStringList{"\"3\"", "\"4\"", "\"3\"", "\"4\""};
+    QTest::newRow("normal, 10 points, boss damage typed")
+        << "pushButton_normal"
+        << "StatPoint=10 Boss=77" << reportText("1 0 0 3 0", "2", "9.38") << QStringList{};
+    QTest::newRow("boss, letters in every field")
+        << "pushButton"
+        << "Dmg=a Boss=b Def=c Cri=d CDmg=e TDef=f HCri=g HCDmg=h HDef=i HDmg=j HBoss=k "
+           "StatPoint=l"
+        << reportText("0 0 0 0 0", "0", "0") << QStringList{"\"3\""};
+}
+
+void MainWindowTest::eachButtonRunsItsOwnSearchOnceAndShowsOneBox()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, fields);
+    QFETCH(QString, report);
+    QFETCH(QStringList, steps);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    fill(window, fields);
+    const QStringList typed = fieldContents(window);
+
+    const DebugCapture debug;
+    const QList<ShownBox> boxes = clickAndDismissBoxes(window.findChild<QPushButton*>(button));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().title, QString::fromUtf8("결과"));
+    QCOMPARE(boxes.first().text, report);
+    QCOMPARE(boxes.first().buttons, QStringList{"OK"});
+    QCOMPARE(debug.lines(), steps);
+    QCOMPARE(fieldContents(window), typed);
+}
+
+void MainWindowTest::closingTheWindowEndsTheEventLoopWithZero()
+{
+    MainWindow window;
+    window.show();
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,85 @@
+#include "search/StatInputs.h"
+
+#include <QtTest>
+
+using namespace statcalc;
+
+class StatInputsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachTextReachesItsOwnValue();
+    void textsThatDoNotParseReadAsZero_data();
+    void textsThatDoNotParseReadAsZero();
+    void countsAreReadInBaseTen_data();
+    void countsAreReadInBaseTen();
+};
+
+void StatInputsTest::eachTextReachesItsOwnValue()
+{
+    StatFieldTexts texts;
+    texts.damage = "1.5";
+    texts.bossDamage = "2.5";
+    texts.ignoreDefence = "3.5";
+    texts.critRate = "4.5";
+    texts.critDamage = "5.5";
+    texts.monsterDefence = "6.5";
+    texts.levelsHeld = {"7", "8", "9", "10", "11"};
+    texts.statPoints = "12";
+
+    const StatInputs in = parseStatInputs(texts);
+    QVERIFY(in.damage == 1.5f);
+    QVERIFY(in.bossDamage == 2.5f);
+    QVERIFY(in.ignoreDefence == 3.5f);
+    QVERIFY(in.critRate == 4.5f);
+    QVERIFY(in.critDamage == 5.5f);
+    QVERIFY(in.monsterDefence == 6.5f);
+    QCOMPARE(in.levelsHeld, (PerStat<std::int32_t>{7, 8, 9, 10, 11}));
+    QCOMPARE(in.statPoints, 12);
+}
+
+void StatInputsTest::textsThatDoNotParseReadAsZero_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("number with trailing letters") << "12abc";
+    QTest::newRow("Hangul") << "데미지";
+}
+
+void StatInputsTest::textsThatDoNotParseReadAsZero()
+{
+    QFETCH(QString, text);
+    StatFieldTexts texts;
+    texts.damage = text;
+    texts.levelsHeld[indexOf(StatKind::Damage)] = text;
+    texts.statPoints = text;
+    const StatInputs in = parseStatInputs(texts);
+    QVERIFY(in.damage == 0.0f);
+    QCOMPARE(in.levelsHeld[indexOf(StatKind::Damage)], 0);
+    QCOMPARE(in.statPoints, 0);
+}
+
+void StatInputsTest::countsAreReadInBaseTen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    QTest::newRow("leading zero is not octal") << "010" << 10;
+    QTest::newRow("hexadecimal prefix does not parse") << "0x10" << 0;
+    QTest::newRow("a decimal fraction does not parse") << "3.5" << 0;
+    QTest::newRow("negative") << "-1000000" << -1000000;
+    QTest::newRow("beyond the int range does not parse") << "99999999999" << 0;
+}
+
+void StatInputsTest::countsAreReadInBaseTen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    StatFieldTexts texts;
+    texts.statPoints = text;
+    QCOMPARE(parseStatInputs(texts).statPoints, points);
+}
+
+QTEST_APPLESS_MAIN(StatInputsTest)
+#include "StatInputsTest.moc"
