@@ -1,0 +1,91 @@
+// Runs the window in child processes at 96 and at 144 DPI (QT_FONT_DPI) and checks that the whole
+// form scales as one: every widget keeps its logical geometry and every text its logical width, so
+// nothing clips at 150 % that does not clip at 100 %.
+
+#include "app/HighDpi.h"
+#include "app/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTextStream>
+#include <QtTest>
+
+namespace {
+
+const char kProbeVariable[] = "STATCALC_PRINT_FORM_METRICS";
+
+// The child: starts the window as main() does and prints, one line per labelled widget, its
+// object name, logical geometry and the logical width of its text.
+int printFormMetrics(int argc, char* argv[])
+{
+    enableHighDpiScaling();
+    QApplication application(argc, argv);
+    MainWindow window;
+    window.show();
+    QTextStream out(stdout);
+    out << "ratio " << window.devicePixelRatioF() << '\n';
+    out << "window " << window.width() << 'x' << window.height() << '\n';
+    for (const QWidget* widget : window.centralWidget()->findChildren<QWidget*>()) {
+        const QRect g = widget->geometry();
+        out << widget->objectName() << ' ' << g.x() << ',' << g.y() << ' ' << g.width() << 'x'
+            << g.height();
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        if (!text.isEmpty())
+            out << " text " << widget->fontMetrics().horizontalAdvance(text);
+        out << '\n';
+    }
+    return 0;
+}
+
+QStringList metricsAt(int dpi)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeVariable, "1");
+    environment.insert("QT_FONT_DPI", QString::number(dpi));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class HighDpiTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formScalesAsOneAt150Percent();
+};
+
+void HighDpiTest::formScalesAsOneAt150Percent()
+{
+    const QStringList normal = metricsAt(96);
+    const QStringList high = metricsAt(144);
+    QVERIFY(normal.size() > 2);
+    QCOMPARE(normal.first(), QStringLiteral("ratio 1"));
+    QCOMPARE(high.first(), QStringLiteral("ratio 1.5"));
+    QCOMPARE(high.mid(1), normal.mid(1));
+    // Twelve labels and two buttons carry a text.
+    QCOMPARE(normal.filter(" text ").size(), 14);
+}
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet(kProbeVariable))
+        return printFormMetrics(argc, argv);
+    QCoreApplication application(argc, argv);
+    HighDpiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HighDpiTest.moc"
