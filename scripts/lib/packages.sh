@@ -21,5 +21,8 @@ ensure_packages() {
 # What building the calculator needs.
 BUILD_PACKAGES=(build-essential cmake qtbase5-dev)
 
-# What the tests need beyond that: Korean glyphs for measuring the labels.
-TEST_PACKAGES=(fonts-noto-cjk)
+# What the tests need beyond that: Korean glyphs for measuring the labels, the validators of the
+# desktop entry and metainfo, the package tools, the icon and Windows resource tools, and clang
+# with its sanitizer and libFuzzer runtime.
+TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream dpkg-dev file icoutils
+    binutils-mingw-w64-x86-64 clang libclang-rt-14-dev)
