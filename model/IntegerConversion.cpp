@@ -26,7 +26,8 @@ std::int32_t truncateToInt(Extended value)
 std::int32_t saturatingAdd(std::int32_t a, std::int32_t b)
 {
     const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, IntLimits::min(), IntLimits::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(sum, IntLimits::min(), IntLimits::max()));
 }
 
 } // namespace statcalc

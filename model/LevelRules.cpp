@@ -45,8 +45,7 @@ float baseIgnoreDefence(float total, std::int32_t levelsHeld)
     // 3 * levelsHeld is an integer product; it is formed in 64 bits so that no typed count
     // overflows. Only the quotient is rounded to float.
     const Extended levelsShare = static_cast<Extended>(std::int64_t{3} * levelsHeld);
-    return static_cast<float>((total - levelsShare) /
-                              (1 - levelsHeld * kIgnoreDefencePerLevel));
+    return static_cast<float>((total - levelsShare) / (1 - levelsHeld * kIgnoreDefencePerLevel));
 }
 
 } // namespace statcalc

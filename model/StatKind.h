@@ -23,10 +23,12 @@ inline constexpr std::array<StatKind, kStatCount> kAllStats{
     StatKind::CritRate, StatKind::CritDamage, StatKind::IgnoreDefence, StatKind::Damage,
     StatKind::BossDamage};
 
-constexpr std::size_t indexOf(StatKind stat) { return static_cast<std::size_t>(stat); }
+constexpr std::size_t indexOf(StatKind stat)
+{
+    return static_cast<std::size_t>(stat);
+}
 
 // One value per stat, indexed by StatKind.
-template <typename T>
-using PerStat = std::array<T, kStatCount>;
+template <typename T> using PerStat = std::array<T, kStatCount>;
 
 } // namespace statcalc

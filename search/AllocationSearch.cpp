@@ -41,7 +41,10 @@ struct StepValues
     Extended currentFactor;
 };
 
-float totalOf(const SearchState& state, StatKind stat) { return state.totals[indexOf(stat)]; }
+float totalOf(const SearchState& state, StatKind stat)
+{
+    return state.totals[indexOf(stat)];
+}
 
 Extended nextTotalOf(const SearchState& state, StatKind stat)
 {
@@ -61,8 +64,8 @@ std::int32_t damageSum(TargetKind target, Extended damage, Extended bossDamage)
 StepValues stepValues(TargetKind target, const SearchState& state, double monsterFraction)
 {
     StepValues v{};
-    v.damageStatFactor = damageStatFactor(damageSum(target, totalOf(state, StatKind::Damage),
-                                                    totalOf(state, StatKind::BossDamage)));
+    v.damageStatFactor = damageStatFactor(
+        damageSum(target, totalOf(state, StatKind::Damage), totalOf(state, StatKind::BossDamage)));
     v.defenceFactor = defenceFactor(totalOf(state, StatKind::IgnoreDefence), monsterFraction);
     v.critMultiplier = critMultiplier(totalOf(state, StatKind::CritDamage));
     v.critFactor = critFactor(totalOf(state, StatKind::CritRate), v.critMultiplier);
@@ -123,7 +126,8 @@ std::optional<Choice> chooseStat(TargetKind target, const SearchState& state, co
         const std::optional<std::int32_t> cost = nextLevelCost(state.levelsHeld[indexOf(stat)]);
         if (!cost)
             continue;
-        const Extended gain = candidateFactor(target, stat, state, v, monsterFraction) - v.currentFactor;
+        const Extended gain =
+            candidateFactor(target, stat, state, v, monsterFraction) - v.currentFactor;
         const float gainPerPoint =
             static_cast<float>(gain / static_cast<Extended>(static_cast<float>(*cost)));
         if (!best || gainPerPoint > bestGain) {
@@ -134,15 +138,13 @@ std::optional<Choice> chooseStat(TargetKind target, const SearchState& state, co
     return best;
 }
 
-template <TargetKind target>
-bool canPay(PointPool<target> points, std::int32_t cost)
+template <TargetKind target> bool canPay(PointPool<target> points, std::int32_t cost)
 {
     // Written as "not less" so that an unordered comparison ends the search, too.
     return !(points < static_cast<PointPool<target>>(cost));
 }
 
-template <TargetKind target>
-PointPool<target> pay(PointPool<target> points, std::int32_t cost)
+template <TargetKind target> PointPool<target> pay(PointPool<target> points, std::int32_t cost)
 {
     if constexpr (target == TargetKind::Boss)
         return static_cast<float>(static_cast<Extended>(points) - cost);
@@ -158,8 +160,7 @@ void buyLevel(TargetKind target, StatKind stat, SearchState& state)
     ++state.levelsHeld[indexOf(stat)];
 }
 
-template <TargetKind target>
-SearchResult runSearch(const StatInputs& inputs)
+template <TargetKind target> SearchResult runSearch(const StatInputs& inputs)
 {
     SearchState state;
     state.totals[indexOf(StatKind::CritRate)] = inputs.critRate;
@@ -170,13 +171,11 @@ SearchResult runSearch(const StatInputs& inputs)
         target == TargetKind::Boss ? inputs.bossDamage : 0.0f;
     state.levelsHeld = inputs.levelsHeld;
 
-    const auto factorOfInputs =
-        target == TargetKind::Boss ? bossDamageFactor : normalDamageFactor;
+    const auto factorOfInputs = target == TargetKind::Boss ? bossDamageFactor : normalDamageFactor;
     // The initial factor takes the monster's fraction unrounded; the steps take it as a double.
-    const float initialFactor = static_cast<float>(
-        factorOfInputs(truncateToInt(inputs.damage), truncateToInt(inputs.bossDamage),
-                       inputs.ignoreDefence, inputs.critRate, inputs.critDamage,
-                       inputs.monsterDefence));
+    const float initialFactor = static_cast<float>(factorOfInputs(
+        truncateToInt(inputs.damage), truncateToInt(inputs.bossDamage), inputs.ignoreDefence,
+        inputs.critRate, inputs.critDamage, inputs.monsterDefence));
     const double monsterFraction =
         static_cast<double>(monsterDefenceFraction(inputs.monsterDefence));
 

@@ -72,6 +72,8 @@ private slots:
     void castsByClassName();
     void eachButtonRunsItsOwnSearchOnceAndShowsOneBox_data();
     void eachButtonRunsItsOwnSearchOnceAndShowsOneBox();
+    void eachButtonIsConnectedOnceToItsSlotAndNothingElse_data();
+    void eachButtonIsConnectedOnceToItsSlotAndNothingElse();
     void closingTheWindowEndsTheEventLoopWithZero();
 };
 
@@ -145,6 +147,32 @@ void MainWindowTest::eachButtonRunsItsOwnSearchOnceAndShowsOneBox()
     QCOMPARE(boxes.first().buttons, QStringList{"OK"});
     QCOMPARE(debug.lines(), steps);
     QCOMPARE(fieldContents(window), typed);
+}
+
+void MainWindowTest::eachButtonIsConnectedOnceToItsSlotAndNothingElse_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::newRow("boss button") << "pushButton" << QByteArray(SLOT(on_pushButton_clicked()));
+    QTest::newRow("normal button")
+        << "pushButton_normal" << QByteArray(SLOT(on_pushButton_normal_clicked()));
+}
+
+void MainWindowTest::eachButtonIsConnectedOnceToItsSlotAndNothingElse()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, slot);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* pushButton = window.findChild<QPushButton*>(button);
+    QVERIFY(QObject::disconnect(pushButton, SIGNAL(clicked()), &window, slot.constData()));
+    QVERIFY(!QObject::disconnect(pushButton, SIGNAL(clicked()), &window, slot.constData()));
+    // With its one connection gone, a click reaches no search at all.
+    const DebugCapture debug;
+    QVERIFY(clickAndDismissBoxes(pushButton).isEmpty());
+    QVERIFY(debug.lines().isEmpty());
 }
 
 void MainWindowTest::closingTheWindowEndsTheEventLoopWithZero()

@@ -102,7 +102,8 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
         const std::optional<std::int32_t> cost = nextLevelCost(levels[stat]);
         check(cost.has_value(), "the chosen stat has a price");
         if (step == bought) {
-            check(!(points >= static_cast<float>(*cost)), "the search stops only when it cannot pay");
+            check(!(points >= static_cast<float>(*cost)),
+                  "the search stops only when it cannot pay");
             break;
         }
         check(points >= static_cast<float>(*cost), "a purchase is paid for");
@@ -111,7 +112,8 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
     }
     if (debugLines.size() == bought) {
         for (const std::int32_t level : levels)
-            check(!nextLevelCost(level).has_value(), "the search ends early only when nothing has a price");
+            check(!nextLevelCost(level).has_value(),
+                  "the search ends early only when nothing has a price");
     }
     check(levels == result.levelsHeld, "the replayed levels match the result");
     const float remaining = std::get<float>(result.remainingPoints);

@@ -71,9 +71,9 @@ void DamageFactorTest::factorAndItsComponents_data()
     QTest::newRow("crits half the time")
         << FactorInputs{50, 50, 50, 50, 65, 100} << 2.0f << 0.5f << 2.0f << 1.5f << 1.5 << 1.125;
     // No clamp: a defence rate past what the ignore defence covers makes the factor negative.
-    QTest::newRow("defence beyond reach") << FactorInputs{0, 0, 60, 0, 0, 300} << 1.0f << -0.2f
-                                          << static_cast<float>(1.35) << 1.0f
-                                          << static_cast<double>(-0.2f) << static_cast<double>(-0.2f);
+    QTest::newRow("defence beyond reach")
+        << FactorInputs{0, 0, 60, 0, 0, 300} << 1.0f << -0.2f << static_cast<float>(1.35) << 1.0f
+        << static_cast<double>(-0.2f) << static_cast<double>(-0.2f);
 }
 
 void DamageFactorTest::factorAndItsComponents()

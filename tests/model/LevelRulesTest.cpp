@@ -78,8 +78,7 @@ void LevelRulesTest::stepOfOneLevel_data()
     QTest::newRow("damage, 9 held, adds 3") << StatKind::Damage << 40.0f << 9 << 43.0;
     QTest::newRow("crit damage, 0 held, adds 1") << StatKind::CritDamage << 40.0f << 0 << 41.0;
     QTest::newRow("crit damage, 9 held, adds 1") << StatKind::CritDamage << 40.0f << 9 << 41.0;
-    QTest::newRow("damage 12.5 stays unrounded at 15.5")
-        << StatKind::Damage << 12.5f << 0 << 15.5;
+    QTest::newRow("damage 12.5 stays unrounded at 15.5") << StatKind::Damage << 12.5f << 0 << 15.5;
     // 0.1f + 1 is not a float: the weighed total must keep the extended value.
     QTest::newRow("crit rate 0.1 plus 1 is not rounded to float")
         << StatKind::CritRate << 0.1f << 0 << static_cast<double>(Extended{0.1f} + 1);

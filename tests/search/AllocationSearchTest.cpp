@@ -96,9 +96,9 @@ void AllocationSearchTest::equalGainsGoToTheLowerStat_data()
     QTest::addColumn<QString>("levels");
 
     // Damage and boss damage at the same count (at most 5) add the same 3 to the same sum.
-    QTest::newRow("boss, two levels each") << Search(runBossSearch)
-                                           << "Dmg=20 Boss=20 HDmg=2 HBoss=2 StatPoint=4"
-                                           << "0 0 0 3 2";
+    QTest::newRow("boss, two levels each")
+        << Search(runBossSearch) << "Dmg=20 Boss=20 HDmg=2 HBoss=2 StatPoint=4"
+        << "0 0 0 3 2";
     QTest::newRow("boss, five levels each") << Search(runBossSearch)
                                             << "Dmg=7 Boss=40 HCri=11 HCDmg=11 HDef=11 HDmg=5 "
                                                "HBoss=5 StatPoint=15"
@@ -106,7 +106,8 @@ void AllocationSearchTest::equalGainsGoToTheLowerStat_data()
     // Crit rate at 100, ignore defence against no defence and boss damage against a normal
     // monster all gain exactly nothing: the first of them wins.
     QTest::newRow("normal, crit rate first among zero gains")
-        << Search(runNormalSearch) << "Cri=100 HCDmg=11 HDmg=11 StatPoint=1" << "1 11 0 11 0";
+        << Search(runNormalSearch) << "Cri=100 HCDmg=11 HDmg=11 StatPoint=1"
+        << "1 11 0 11 0";
 }
 
 void AllocationSearchTest::equalGainsGoToTheLowerStat()
@@ -129,10 +130,11 @@ void AllocationSearchTest::levelsOutsideTheCostTableAreNeverBought_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("levels");
 
-    QTest::newRow("boss, damage typed at 11")
-        << Search(runBossSearch) << "HDmg=11 StatPoint=3" << "0 0 0 11 2";
+    QTest::newRow("boss, damage typed at 11") << Search(runBossSearch) << "HDmg=11 StatPoint=3"
+                                              << "0 0 0 11 2";
     QTest::newRow("boss, boss damage typed negative")
-        << Search(runBossSearch) << "HDmg=11 HBoss=-1 StatPoint=3" << "2 0 0 11 -1";
+        << Search(runBossSearch) << "HDmg=11 HBoss=-1 StatPoint=3"
+        << "2 0 0 11 -1";
     QTest::newRow("boss, every stat outside the table")
         << Search(runBossSearch)
         << "HCri=-2147483648 HCDmg=2147483647 HDef=11 HDmg=-1 HBoss=12 StatPoint=1000"
@@ -197,7 +199,8 @@ void AllocationSearchTest::normalSearchIgnoresWhateverBossDamageHolds()
 {
     QFETCH(QString, bossDamage);
     const QString fields = "Dmg=31 Def=40 Cri=55 CDmg=80 TDef=250 HCri=3 HDmg=2 StatPoint=60";
-    const QString reference = searchResultText(runNormalSearch(parseStatInputs(fieldTexts(fields))));
+    const QString reference =
+        searchResultText(runNormalSearch(parseStatInputs(fieldTexts(fields))));
     const QString withBoss = searchResultText(
         runNormalSearch(parseStatInputs(fieldTexts(fields + " Boss=" + bossDamage))));
     QCOMPARE(withBoss, reference);

@@ -9,7 +9,10 @@ namespace statcalc::testing {
 class DebugCapture
 {
 public:
-    DebugCapture() : previous(qInstallMessageHandler(&DebugCapture::collect)) { messages().clear(); }
+    DebugCapture() : previous(qInstallMessageHandler(&DebugCapture::collect))
+    {
+        messages().clear();
+    }
     ~DebugCapture() { qInstallMessageHandler(previous); }
     DebugCapture(const DebugCapture&) = delete;
     DebugCapture& operator=(const DebugCapture&) = delete;

@@ -10,9 +10,9 @@
 namespace statcalc::testing {
 
 // The field suffixes of the form's object names (lineEdit_<suffix>), in reading order.
-inline const std::array<const char*, 12> kFieldSuffixes{
-    "Dmg", "Boss", "Def", "Cri", "CDmg", "HCri", "HCDmg", "HDef", "HDmg", "HBoss", "StatPoint",
-    "TDef"};
+inline const std::array<const char*, 12> kFieldSuffixes{"Dmg",  "Boss",  "Def",       "Cri",
+                                                        "CDmg", "HCri",  "HCDmg",     "HDef",
+                                                        "HDmg", "HBoss", "StatPoint", "TDef"};
 
 // Field texts from a compact description such as "StatPoint=5 HDmg=9"; unnamed fields are
 // empty. A text containing spaces cannot be given this way.
@@ -55,8 +55,8 @@ inline QString reportText(const QString& levels, const QString& points, const QS
     return QString::fromUtf8("크리티컬발동 %1\n크리 데미지   %2\n방어율 무시   %3\n"
                              "데미지          %4\n보스데미지    %5\n남은 point     %6\n\n"
                              "최종뎀 증가량 %7%")
-        .arg(level.value(0), level.value(1), level.value(2), level.value(3), level.value(4),
-             points, increase);
+        .arg(level.value(0), level.value(1), level.value(2), level.value(3), level.value(4), points,
+             increase);
 }
 
 } // namespace statcalc::testing

@@ -220,11 +220,11 @@ void MainWindowFormTest::tabFollowsCreationOrder()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    const QStringList expected{
-        "lineEdit_Dmg",   "lineEdit_Boss",  "lineEdit_Def",       "lineEdit_Cri",
-        "lineEdit_CDmg",  "lineEdit_HCri",  "lineEdit_HCDmg",     "lineEdit_HDef",
-        "lineEdit_HDmg",  "lineEdit_HBoss", "lineEdit_StatPoint", "lineEdit_TDef",
-        "pushButton_normal"};
+    const QStringList expected{"lineEdit_Dmg",     "lineEdit_Boss",      "lineEdit_Def",
+                               "lineEdit_Cri",     "lineEdit_CDmg",      "lineEdit_HCri",
+                               "lineEdit_HCDmg",   "lineEdit_HDef",      "lineEdit_HDmg",
+                               "lineEdit_HBoss",   "lineEdit_StatPoint", "lineEdit_TDef",
+                               "pushButton_normal"};
     form.pushButton->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), form.pushButton);
     for (const QString& next : expected) {
