@@ -1,3 +1,4 @@
+#include "app/AppId.h"
 #include "app/HighDpi.h"
 #include "app/MainWindow.h"
 
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
     enableHighDpiScaling();
     QApplication application(argc, argv);
     // Lets Wayland compositors match the window to the installed desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(STATCALC_APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     MainWindow window;
     window.show();
     return application.exec();

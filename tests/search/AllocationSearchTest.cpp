@@ -33,10 +33,8 @@ class AllocationSearchTest : public QObject
 private slots:
     void reportsAndStepsOfTypedForms_data();
     void reportsAndStepsOfTypedForms();
-    void equalGainsGoToTheLowerStat_data();
-    void equalGainsGoToTheLowerStat();
-    void levelsOutsideTheCostTableAreNeverBought_data();
-    void levelsOutsideTheCostTableAreNeverBought();
+    void levelsHeldAfterTheSearch_data();
+    void levelsHeldAfterTheSearch();
     void hugePoolBuysElevenLevelsOfEachStat();
     void normalSearchBuysBossDamageOnlyWhenNothingElseHasAPrice();
     void normalSearchIgnoresWhateverBossDamageHolds_data();
@@ -89,47 +87,28 @@ void AllocationSearchTest::reportsAndStepsOfTypedForms()
     QCOMPARE(debug.lines(), debugLines(steps));
 }
 
-void AllocationSearchTest::equalGainsGoToTheLowerStat_data()
+void AllocationSearchTest::levelsHeldAfterTheSearch_data()
 {
     QTest::addColumn<Search>("search");
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("levels");
 
-    // Damage and boss damage at the same count (at most 5) add the same 3 to the same sum.
-    QTest::newRow("boss, two levels each")
+    // Equal gains go to the lower stat. Damage and boss damage at the same count (at most 5) add
+    // the same 3 to the same sum.
+    QTest::newRow("boss, tie at two levels each goes to damage")
         << Search(runBossSearch) << "Dmg=20 Boss=20 HDmg=2 HBoss=2 StatPoint=4"
         << "0 0 0 3 2";
-    QTest::newRow("boss, five levels each") << Search(runBossSearch)
-                                            << "Dmg=7 Boss=40 HCri=11 HCDmg=11 HDef=11 HDmg=5 "
-                                               "HBoss=5 StatPoint=15"
-                                            << "11 11 11 6 5";
+    QTest::newRow("boss, tie at five levels each goes to damage")
+        << Search(runBossSearch)
+        << "Dmg=7 Boss=40 HCri=11 HCDmg=11 HDef=11 HDmg=5 HBoss=5 StatPoint=15"
+        << "11 11 11 6 5";
     // Crit rate at 100, ignore defence against no defence and boss damage against a normal
     // monster all gain exactly nothing: the first of them wins.
-    QTest::newRow("normal, crit rate first among zero gains")
+    QTest::newRow("normal, tie among zero gains goes to crit rate")
         << Search(runNormalSearch) << "Cri=100 HCDmg=11 HDmg=11 StatPoint=1"
         << "1 11 0 11 0";
-}
 
-void AllocationSearchTest::equalGainsGoToTheLowerStat()
-{
-    QFETCH(Search, search);
-    QFETCH(QString, fields);
-    QFETCH(QString, levels);
-
-    const DebugCapture debug;
-    const SearchResult result = search(parseStatInputs(fieldTexts(fields)));
-    QStringList held;
-    for (const std::int32_t level : result.levelsHeld)
-        held.append(QString::number(level));
-    QCOMPARE(held.join(' '), levels);
-}
-
-void AllocationSearchTest::levelsOutsideTheCostTableAreNeverBought_data()
-{
-    QTest::addColumn<Search>("search");
-    QTest::addColumn<QString>("fields");
-    QTest::addColumn<QString>("levels");
-
+    // A level count outside the cost table has no price: that stat is never bought.
     QTest::newRow("boss, damage typed at 11") << Search(runBossSearch) << "HDmg=11 StatPoint=3"
                                               << "0 0 0 11 2";
     QTest::newRow("boss, boss damage typed negative")
@@ -145,7 +124,7 @@ void AllocationSearchTest::levelsOutsideTheCostTableAreNeverBought_data()
         << "-2147483648 2147483647 11 -1 12";
 }
 
-void AllocationSearchTest::levelsOutsideTheCostTableAreNeverBought()
+void AllocationSearchTest::levelsHeldAfterTheSearch()
 {
     QFETCH(Search, search);
     QFETCH(QString, fields);
