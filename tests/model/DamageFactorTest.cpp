@@ -1,4 +1,5 @@
 #include "model/DamageFactor.h"
+#include "model/IntegerConversion.h"
 
 #include <QtTest>
 
@@ -122,7 +123,8 @@ void DamageFactorTest::critRateJustBelowTheCapStillBlends()
 void DamageFactorTest::truncatedDamageTotalsEnterAsTheirSum()
 {
     // Typed 50.9 and 49.9 reach the factor as 50 and 49.
-    const FactorInputs in{50, 49, 0, 0, 0, 0};
+    const FactorInputs in{truncateToInt(50.9f), truncateToInt(49.9f), 0, 0, 0, 0};
+    QCOMPARE(in.damage + in.bossDamage, 99);
     QVERIFY(damageStatFactor(99) == static_cast<float>(1.99));
     QVERIFY(bossFactorOf(in) == static_cast<Extended>(static_cast<float>(1.99)));
     QVERIFY(normalFactorOf(in) == 1.5L);
