@@ -1,0 +1,22 @@
+# The Windows build: one statcalc.exe that needs only Windows' own DLLs, with its icon, version
+# and manifest resources, and the portable zip and installer that carry it (WindowsPackages).
+# Configured through cmake/WindowsToolchain.cmake; scripts/windows does all of it.
+
+set(STATCALC_PRODUCT_NAME "모라벨")
+set(STATCALC_PUBLISHER "statcalc maintainers")
+file(STRINGS LICENSE STATCALC_COPYRIGHT REGEX "^Copyright" LIMIT_COUNT 1)
+
+set(STATCALC_MANIFEST ${PROJECT_BINARY_DIR}/generated/app/statcalc.exe.manifest)
+configure_file(app/statcalc.manifest.in ${STATCALC_MANIFEST} @ONLY)
+configure_file(app/VersionInfo.rc.in generated/app/VersionInfo.rc @ONLY)
+target_sources(statcalc PRIVATE ${PROJECT_BINARY_DIR}/generated/app/VersionInfo.rc)
+set_property(SOURCE ${PROJECT_BINARY_DIR}/generated/app/VersionInfo.rc APPEND PROPERTY
+    OBJECT_DEPENDS ${STATCALC_MANIFEST})
+# windres reads the resource scripts as UTF-8 (the Korean product name).
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} --codepage=65001")
+
+# Stripped: the symbols would double the size of the file and help no user.
+target_link_options(statcalc PRIVATE -s)
+
+include(cmake/WindowsLicences.cmake)
+include(cmake/WindowsPackages.cmake)
