@@ -51,7 +51,9 @@ QStringList metricsAt(int dpi)
     environment.insert("QT_FONT_DPI", QString::number(dpi));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    // Text mode: on Windows the child's stdout ends its lines with \r\n.
+    child.start(QCoreApplication::applicationFilePath(), QStringList(),
+                QIODevice::ReadOnly | QIODevice::Text);
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         return {};
     return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

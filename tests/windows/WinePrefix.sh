@@ -15,7 +15,7 @@ fi
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot --init >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }
+    wineboot --init </dev/null >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }
     wineserver -w
 fi
 # Windows' own Latin UI font, which the windows platform falls back on; Korean comes through the
@@ -25,5 +25,10 @@ cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 mkdir -p "$WINEPREFIX/qt-fonts"
 ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
     "$WINEPREFIX/qt-fonts/"
-wineserver -p
+# Stays until the clean-up stops it, or two minutes after its last program ended; detached from
+# the test's output, which ctest would otherwise wait on.
+wineserver -p120 </dev/null >/dev/null 2>&1
+# The first program of a session also starts Wine's own services, which live as long as the
+# server and keep whatever output they inherit open: start them here, detached too.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 echo "Wine prefix $WINEPREFIX is ready"
