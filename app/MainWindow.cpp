@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "model/ExtendedPrecisionScope.h"
 #include "search/AllocationSearch.h"
 #include "ui/MainWindowForm.h"
 #include "ui/ReadStatInputs.h"
@@ -12,12 +13,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), form(new MainWind
 
 MainWindow::~MainWindow() = default;
 
+// Each click parses, searches and reports under its own floating-point state, whatever state the
+// thread was left in; the box is shown within it too, so that the report is built there.
 void MainWindow::on_pushButton_clicked()
 {
+    const statcalc::ExtendedPrecisionScope exactArithmetic;
     statcalc::showSearchResult(this, statcalc::runBossSearch(statcalc::readStatInputs(*form)));
 }
 
 void MainWindow::on_pushButton_normal_clicked()
 {
+    const statcalc::ExtendedPrecisionScope exactArithmetic;
     statcalc::showSearchResult(this, statcalc::runNormalSearch(statcalc::readStatInputs(*form)));
 }

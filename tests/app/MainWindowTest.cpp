@@ -2,6 +2,7 @@
 
 #include "../support/DebugCapture.h"
 #include "../support/FieldTexts.h"
+#include "../support/InheritedFloatingPointState.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -74,6 +75,8 @@ private slots:
     void eachButtonRunsItsOwnSearchOnceAndShowsOneBox();
     void eachButtonIsConnectedOnceToItsSlotAndNothingElse_data();
     void eachButtonIsConnectedOnceToItsSlotAndNothingElse();
+    void aClickComputesAlikeWhateverStateItStartsIn_data();
+    void aClickComputesAlikeWhateverStateItStartsIn();
     void closingTheWindowEndsTheEventLoopWithZero();
 };
 
@@ -173,6 +176,41 @@ void MainWindowTest::eachButtonIsConnectedOnceToItsSlotAndNothingElse()
     const DebugCapture debug;
     QVERIFY(clickAndDismissBoxes(pushButton).isEmpty());
     QVERIFY(debug.lines().isEmpty());
+}
+
+void MainWindowTest::aClickComputesAlikeWhateverStateItStartsIn_data()
+{
+    QTest::addColumn<X87Precision>("precision");
+    QTest::addColumn<Rounding>("rounding");
+    QTest::newRow("53-bit precision, as Windows starts a thread")
+        << X87Precision::Double << Rounding::Nearest;
+    QTest::newRow("24-bit precision, rounding up") << X87Precision::Single << Rounding::Up;
+}
+
+// The report of the full computation, and the thread's own state once the box is dismissed.
+void MainWindowTest::aClickComputesAlikeWhateverStateItStartsIn()
+{
+    QFETCH(X87Precision, precision);
+    QFETCH(Rounding, rounding);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    fill(window, "Dmg=157.8 Boss=30.2 Def=67.6 Cri=53.2 CDmg=185.3 TDef=308.1 HCri=5 HCDmg=6 "
+                 "HDef=1 HDmg=5 HBoss=1 StatPoint=307");
+    QList<ShownBox> boxes;
+    FloatingPointControl before{};
+    FloatingPointControl after{};
+    {
+        const InheritedFloatingPointState state(precision, rounding);
+        before = currentControl();
+        boxes = clickAndDismissBoxes(window.findChild<QPushButton*>("pushButton_normal"));
+        after = currentControl();
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, reportText("9 6 10 7 1", "33", "17352.9"));
+    QCOMPARE(after.x87, before.x87);
+    QCOMPARE(after.sse & 0xffc0u, before.sse & 0xffc0u);
 }
 
 void MainWindowTest::closingTheWindowEndsTheEventLoopWithZero()
