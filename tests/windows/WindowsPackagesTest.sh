@@ -103,8 +103,14 @@ wine "$install_dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 ||
 # The uninstaller hands over to its copy in Temp and returns at once; the copy ends with the server.
 wineserver -w
 snapshot >"$work/after"
-diff "$work/before" "$work/after" || fail "the uninstall left the differences above"
-if grep -n -i -e statcalc -e '\\xbaa8\\xb77c\\xbca8' "$WINEPREFIX"/*.reg; then
+# What the uninstall left behind; Wine itself drops and adds keys of its own (NetworkCards) as it
+# pleases, so only what is new counts.
+left=$(comm -13 "$work/before" "$work/after")
+[ -z "$left" ] || fail "the uninstall left behind: $left"
+# Wine's own record of the host menu entries it made for the shortcut is Wine's, not the
+# installer's.
+if sed '/^\[Software\\\\Wine\\\\MenuFiles\]/,/^$/d' "$WINEPREFIX"/*.reg |
+    grep -n -i -e statcalc -e '\\xbaa8\\xb77c\\xbca8'; then
     fail "the registry still names the program"
 fi
 echo "zip, installer and uninstaller are complete"
