@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, the desktop entry, the five icons and the metainfo in place,
-# and the desktop entry and metainfo pass their validators.
+# cmake --install puts the program, the desktop entry, the five icons, the metainfo, the manual
+# page, the copyright file and the changelog in place, and the desktop entry and metainfo pass
+# their validators.
 set -euo pipefail
 build=$1
 app_id=$2
@@ -12,6 +13,9 @@ expected=(
     bin/statcalc
     "share/applications/$app_id.desktop"
     "share/metainfo/$app_id.metainfo.xml"
+    share/man/man1/statcalc.1.gz
+    share/doc/statcalc/copyright
+    share/doc/statcalc/changelog.gz
 )
 for size in 16 24 32 48 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
