@@ -3,6 +3,7 @@
 # page, the copyright file and the changelog in place, and the desktop entry and metainfo pass
 # their validators.
 set -euo pipefail
+. "$(dirname "$0")/appstream.sh"
 build=$1
 app_id=$2
 prefix=$(mktemp -d)
@@ -29,5 +30,6 @@ desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 grep -qx "Name\[ko\]=모라벨" "$prefix/share/applications/$app_id.desktop"
 grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop"
 grep -qx "StartupWMClass=statcalc" "$prefix/share/applications/$app_id.desktop"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+appstream_validate validate "$metainfo" "$metainfo"
 echo "installation is complete and valid"

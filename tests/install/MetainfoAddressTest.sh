@@ -2,28 +2,29 @@
 # The metainfo names the homepage and the screenshots only when their addresses are configured,
 # and is valid either way.
 set -euo pipefail
+. "$(dirname "$0")/appstream.sh"
 source=$1
 app_id=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# configure DIR [CMAKE_ARGS...]: configures the project into DIR and prints its metainfo's path.
+# configure NAME [CMAKE_ARGS...]: configures the project into $work/NAME and validates the
+# metainfo made there.
 configure() {
-    local dir=$work/$1
-    shift
-    cmake -S "$source" -B "$dir" -DBUILD_TESTING=OFF "$@" >/dev/null
-    appstreamcli validate --no-net --pedantic "$dir/$app_id.metainfo.xml" >&2
-    echo "$dir/$app_id.metainfo.xml"
+    local metainfo=$work/$1/$app_id.metainfo.xml
+    cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF "${@:2}" >/dev/null
+    appstream_validate validate "$metainfo" "$metainfo"
 }
 
-plain=$(configure plain)
-if grep -E '<url|<screenshot|<image' "$plain"; then
+configure plain
+if grep -E '<url|<screenshot|<image' "$work/plain/$app_id.metainfo.xml"; then
     echo "the metainfo names an address that was not configured"
     exit 1
 fi
 
-published=$(configure published -DSTATCALC_HOMEPAGE_URL=https://example.org/statcalc/ \
-    -DSTATCALC_SCREENSHOT_BASE_URL=https://example.org/statcalc/docs/)
+configure published -DSTATCALC_HOMEPAGE_URL=https://example.org/statcalc/ \
+    -DSTATCALC_SCREENSHOT_BASE_URL=https://example.org/statcalc/docs/
+published=$work/published/$app_id.metainfo.xml
 for element in '<url type="homepage">https://example.org/statcalc/</url>' \
     '<image>https://example.org/statcalc/docs/window.png</image>' \
     '<image>https://example.org/statcalc/docs/result.png</image>'; do
