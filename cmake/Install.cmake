@@ -42,35 +42,38 @@ foreach(size 16 24 32 48 256)
         RENAME ${STATCALC_APP_ID}.png)
 endforeach()
 
-# The copyright file in Debian's machine-readable format, with the holder and the text taken from
-# LICENSE, so that the two always agree.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ LICENSE license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${license}")
-set(STATCALC_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n" "" license "${license}")
-string(STRIP "${license}" license)
-string(REPLACE "\n" "\n " license " ${license}")
-string(REPLACE "\n \n" "\n .\n" STATCALC_LICENSE_TEXT "${license}")
-configure_file(data/debian/copyright.in doc/copyright @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual page and Debian's copyright file and changelog mean nothing on Windows.
+if(UNIX)
+    # The copyright file in Debian's machine-readable format, with the holder and the text taken
+    # from LICENSE, so that the two always agree.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+    file(READ LICENSE license)
+    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${license}")
+    set(STATCALC_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n" "" license "${license}")
+    string(STRIP "${license}" license)
+    string(REPLACE "\n" "\n " license " ${license}")
+    string(REPLACE "\n \n" "\n .\n" STATCALC_LICENSE_TEXT "${license}")
+    configure_file(data/debian/copyright.in doc/copyright @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The changelog and the manual page go out compressed, as Debian wants them; -n leaves the name
-# and time stamp out, so that the same sources give the same bytes.
-set(compressed_docs)
-foreach(doc data/debian/changelog docs/statcalc.1)
-    get_filename_component(name ${doc} NAME)
-    configure_file(${doc}.in doc/${name} @ONLY)
-    add_custom_command(OUTPUT doc/${name}.gz
-        COMMAND gzip -9n --keep --force ${name}
-        DEPENDS ${PROJECT_BINARY_DIR}/doc/${name}
-        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/doc
-        VERBATIM)
-    list(APPEND compressed_docs ${PROJECT_BINARY_DIR}/doc/${name}.gz)
-endforeach()
-add_custom_target(statcalc_docs ALL DEPENDS ${compressed_docs})
-install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_BINARY_DIR}/doc/statcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # The changelog and the manual page go out compressed, as Debian wants them; -n leaves the name
+    # and time stamp out, so that the same sources give the same bytes.
+    set(compressed_docs)
+    foreach(doc data/debian/changelog docs/statcalc.1)
+        get_filename_component(name ${doc} NAME)
+        configure_file(${doc}.in doc/${name} @ONLY)
+        add_custom_command(OUTPUT doc/${name}.gz
+            COMMAND gzip -9n --keep --force ${name}
+            DEPENDS ${PROJECT_BINARY_DIR}/doc/${name}
+            WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/doc
+            VERBATIM)
+        list(APPEND compressed_docs ${PROJECT_BINARY_DIR}/doc/${name}.gz)
+    endforeach()
+    add_custom_target(statcalc_docs ALL DEPENDS ${compressed_docs})
+    install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_BINARY_DIR}/doc/statcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME statcalc)
