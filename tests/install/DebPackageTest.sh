@@ -71,4 +71,4 @@ if ! grep -q '<url type="homepage">' "$metainfo"; then
     appstream_validate validate-tree "$out/root" "$metainfo"
 fi
 [ -z "$problems" ] || { echo "lintian reports errors or warnings"; exit 1; }
-echo "package $(basename "$deb") is complete and lintian-clean"
+echo "package $(basename "$deb") is complete, and lintian reports no error or warning that counts"
