@@ -21,11 +21,15 @@ ensure_packages() {
 # What building the calculator needs.
 BUILD_PACKAGES=(build-essential cmake qtbase5-dev)
 
+# What fuzzing needs: clang with its sanitizer and libFuzzer runtime. The unversioned names follow
+# each Debian release's default clang.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 # What the tests need beyond that: Korean glyphs for measuring the labels, the validators of the
-# desktop entry and metainfo, the package tools, the icon and Windows resource tools, and clang
-# with its sanitizer and libFuzzer runtime.
-TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream dpkg-dev file icoutils
-    binutils-mingw-w64-x86-64 clang libclang-rt-14-dev)
+# desktop entry and metainfo, the package tools and lintian, the icon and Windows resource tools,
+# and what fuzzing needs.
+TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream dpkg-dev file lintian icoutils
+    binutils-mingw-w64-x86-64 "${FUZZ_PACKAGES[@]}")
 
 # What the Windows build needs (scripts/windows): the MinGW-w64 cross compilers with posix
 # threads (not the -win32 ones, which lack std::mutex and would become the default compilers),

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The metainfo names the homepage and the screenshots only when their addresses are configured,
+# and is valid either way.
+set -euo pipefail
+. "$(dirname "$0")/appstream.sh"
+source=$1
+app_id=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# configure NAME [CMAKE_ARGS...]: configures the project into $work/NAME and validates the
+# metainfo made there.
+configure() {
+    local metainfo=$work/$1/$app_id.metainfo.xml
+    cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF "${@:2}" >/dev/null
+    appstream_validate validate "$metainfo" "$metainfo"
+}
+
+configure plain
+if grep -E '<url|<screenshot|<image' "$work/plain/$app_id.metainfo.xml"; then
+    echo "the metainfo names an address that was not configured"
+    exit 1
+fi
+
+configure published -DSTATCALC_HOMEPAGE_URL=https://example.org/statcalc/ \
+    -DSTATCALC_SCREENSHOT_BASE_URL=https://example.org/statcalc/docs/
+published=$work/published/$app_id.metainfo.xml
+for element in '<url type="homepage">https://example.org/statcalc/</url>' \
+    '<image>https://example.org/statcalc/docs/window.png</image>' \
+    '<image>https://example.org/statcalc/docs/result.png</image>'; do
+    grep -qF "$element" "$published" || { echo "the metainfo lacks $element"; exit 1; }
+done
+echo "the metainfo names exactly the configured addresses and is valid either way"
