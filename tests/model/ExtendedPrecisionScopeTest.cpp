@@ -110,8 +110,6 @@ private slots:
     void initTestCase() { qInstallMessageHandler(quietDebugOutput); }
     void sameReportWhateverStateItStartsIn_data();
     void sameReportWhateverStateItStartsIn();
-    void withoutTheScopeTheStateChangesTheResult_data();
-    void withoutTheScopeTheStateChangesTheResult();
     void givesBackTheCallersStateWithItsFlags();
     void unmaskedExceptionsDoNotTrap_data();
     void unmaskedExceptionsDoNotTrap();
@@ -148,24 +146,9 @@ void ExtendedPrecisionScopeTest::sameReportWhateverStateItStartsIn()
     QCOMPARE(expected.report, report);
     QCOMPARE(outcome.report, report);
     QCOMPARE(outcome.finalFactorBits.toHex(), expected.finalFactorBits.toHex());
-}
 
-// Shows that the cases are ones the state changes, and that the test really changes it.
-void ExtendedPrecisionScopeTest::withoutTheScopeTheStateChangesTheResult_data()
-{
-    sameReportWhateverStateItStartsIn_data();
-}
-
-void ExtendedPrecisionScopeTest::withoutTheScopeTheStateChangesTheResult()
-{
-    QFETCH(TargetKind, target);
-    QFETCH(QString, fields);
-    QFETCH(QString, report);
-    QFETCH(X87Precision, precision);
-    QFETCH(Rounding, rounding);
-
-    const Outcome expected = computeStartingIn(Guard::WithScope, target, fields,
-                                               X87Precision::Extended, Rounding::Nearest);
+    // Without the scope the same start changes the result: the case is one that the state
+    // decides, and the state really was changed.
     const Outcome unguarded =
         computeStartingIn(Guard::WithoutScope, target, fields, precision, rounding);
     QVERIFY(unguarded.finalFactorBits != expected.finalFactorBits);
