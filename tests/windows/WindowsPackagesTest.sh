@@ -46,9 +46,10 @@ wineserver -w
 
 user_dir=$WINEPREFIX/drive_c/users/$(id -un)
 snapshot() {
-    # The files, without Temp (where the uninstaller runs a copy of itself, which it leaves to the
-    # next restart to delete), and the names of all registry keys.
-    (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -not -path "./users/$(id -un)/Temp*" | sort)
+    # The files, without the copy of itself that the uninstaller runs from the temporary folder
+    # (users/NAME/Temp in Wine 8, users/NAME/AppData/Local/Temp in Wine 10) and leaves to the next
+    # restart to delete, and the names of all registry keys.
+    (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -not -path "./users/*/Temp/~nsu*" | sort)
     sed -n -E 's/^(\[.*\]) [0-9]+$/\1/p' "$WINEPREFIX"/*.reg | sort
 }
 snapshot >"$work/before"
@@ -79,11 +80,11 @@ for value in '"DisplayName"="\xbaa8\xb77c\xbca8"' "\"DisplayIcon\"=\"$windows_di
 done
 
 # Started from its Start menu entry, the program shows its window; asked to close (WM_CLOSE, as
-# the window's close button does), it ends with status 0.
+# the window's close button does), it ends. Its exit status is MainWindowTest's to check: Wine 10's
+# start reports 4 for whatever a shortcut started, so it is not waited for here.
 cat >"$work/run.sh" <<'RUN'
 set -euo pipefail
-wine start /wait /unix "$1" </dev/null >"$2/app.log" 2>&1 &
-starter=$!
+wine start /unix "$1" </dev/null >"$2/app.log" 2>&1
 window=""
 for _ in $(seq 120); do
     window=$(xdotool search --name '^모라벨$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
@@ -92,7 +93,12 @@ done
 [ -n "$window" ] || { echo "the window did not appear"; cat "$2/app.log"; exit 1; }
 xdotool getwindowgeometry "$window"
 wine taskkill /im statcalc.exe </dev/null
-wait "$starter" || { echo "the program ended with status $?"; exit 1; }
+for _ in $(seq 60); do
+    wine tasklist </dev/null 2>/dev/null | grep -q -i '^statcalc\.exe ' || exit 0
+    sleep 0.5
+done
+echo "the program did not end when its window was asked to close"
+exit 1
 RUN
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$work/run.sh" "$shortcut" \
     "$work"
