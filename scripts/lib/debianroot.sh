@@ -1,0 +1,112 @@
+# Sourced by the scripts that build in a Debian root of their own: a minimal root of a given
+# Debian release, made once with debootstrap and kept in the cache, so that what such a build
+# installs (another release's toolchain, another architecture's libraries) never touches this
+# machine's own packages. Needs root, as debootstrap and chroot do.
+#
+# Every command runs in a mount namespace of its own: the bind mounts into the root exist only
+# for that command and vanish with it, however it ends, so nothing outside can ever delete or
+# change files through them.
+
+DEBIAN_ROOTS=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
+
+# host_codename: the release of this machine (bookworm, trixie).
+host_codename() {
+    . /etc/os-release && echo "$VERSION_CODENAME"
+}
+
+# root_apt_sources SUITE ROOT: this machine's apt sources for Debian's own releases, turned to
+# release SUITE, as ROOT's sources, so the root uses the machine's own mirror and nothing in the
+# tree names one. Sources that do not follow the machine's release (third parties) are left out.
+root_apt_sources() {
+    local suite=$1 root=$2 host file
+    host=$(host_codename)
+    : >"$root/etc/apt/sources.list"
+    : >"$root/etc/apt/sources.list.d/debian.sources"
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n -E "s/^([[:space:]]*deb[[:space:]].*[[:space:]])$host(-[a-z]+)?([[:space:]])/\\1$suite\\2\\3/p" \
+            /etc/apt/sources.list >>"$root/etc/apt/sources.list"
+    fi
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk -v host="$host" -v suite="$suite" '
+            function flush() {
+                if (ours && enabled !~ /^[[:space:]]*no/)
+                    printf "%s\n", body
+                body = ""; enabled = ""; ours = 0
+            }
+            /^#/ { next }
+            /^[[:space:]]*$/ { flush(); next }
+            /^Enabled:/ { enabled = substr($0, 9) }
+            /^Suites:/ {
+                ours = $0 ~ ("[[:space:]]" host "(-[a-z]+)?([[:space:]]|$)")
+                gsub("[[:space:]]" host, " " suite)
+            }
+            { body = body $0 "\n" }
+            END { flush() }
+        ' "$file" >>"$root/etc/apt/sources.list.d/debian.sources"
+    done
+}
+
+# debian_mirror: the first Debian mirror of this machine's apt sources.
+debian_mirror() {
+    awk '/^URIs:/ && $2 !~ /security/ {print $2; exit} /^deb / && $2 !~ /security/ {print $2; exit}' \
+        /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null
+}
+
+# debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
+# it first if there is none (about a minute), and installs what of PACKAGES it lacks.
+debian_root() {
+    local suite=$1 name=$2
+    shift 2
+    DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
+    mkdir -p "$DEBIAN_ROOTS"
+    if [ ! -f "$DEBIAN_ROOT/.complete" ]; then
+        local mirror log=$DEBIAN_ROOTS/$suite-$name.debootstrap.log
+        mirror=$(debian_mirror)
+        [ -n "$mirror" ] || { echo "no Debian mirror in this machine's apt sources" >&2; return 1; }
+        ensure_packages debootstrap
+        echo "Making a Debian $suite root in $DEBIAN_ROOT (once; the log is $log)"
+        # An unfinished root from an interrupted run is never mounted outside a command's own
+        # namespace, so it can be removed as it is.
+        rm -rf --one-file-system "$DEBIAN_ROOT"
+        debootstrap --variant=minbase "$suite" "$DEBIAN_ROOT" "$mirror" >"$log" 2>&1 ||
+            { tail -n 20 "$log"; echo "debootstrap failed" >&2; return 1; }
+        root_apt_sources "$suite" "$DEBIAN_ROOT"
+        touch "$DEBIAN_ROOT/.complete"
+    fi
+    [ $# -eq 0 ] && return 0
+    # The same check as ensure_packages, inside the root; apt runs only when something is missing.
+    in_debian_root '
+        missing=()
+        for package in "$@"; do
+            dpkg-query --show --showformat="\${db:Status-Status}" "$package" 2>/dev/null |
+                grep -qx installed || missing+=("$package")
+        done
+        [ ${#missing[@]} -eq 0 ] && exit 0
+        echo "Installing in the root: ${missing[*]}"
+        apt-get update -qq &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+                "${missing[@]}" >/dev/null' "$@"
+}
+
+# in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as
+# root in $DEBIAN_ROOT, with this clone at /src (the working directory) and the cache folder at
+# /cache. One command at a time per root.
+in_debian_root() {
+    local command=$1
+    shift
+    mkdir -p "$DEBIAN_ROOT/src" "$DEBIAN_ROOT/cache"
+    cp /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
+    flock "$DEBIAN_ROOT.lock" unshare --mount --propagation private bash -c '
+        set -e
+        root=$1 src=$2 cache=$3 command=$4
+        shift 4
+        mount --bind /proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        mount --bind "$src" "$root/src"
+        mount --bind "$cache" "$root/cache"
+        exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+            /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
+    ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@"
+}
