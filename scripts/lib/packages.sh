@@ -35,9 +35,10 @@ TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream dpkg-dev file lintian
 
 # What the Windows build needs (scripts/windows): the MinGW-w64 cross compilers with posix
 # threads (not the -win32 ones, which lack std::mutex and would become the default compilers),
-# what fetching and building Qt's source takes, NSIS for the installer, and Wine to run the result.
+# what fetching and building Qt's source takes, NSIS for the installer, zip for the portable
+# package, and Wine to run the result.
 WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-    binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl nsis wine wine64)
+    binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl nsis zip wine wine64)
 
 # What its tests need beyond that: an X server for starting the installed program, Windows' Latin
 # UI font and a Korean one, and the tools that look into the exe and the zip.
