@@ -40,12 +40,14 @@ release() {
     (umask "$mask" && clone "$dir" && cd "$dir" && env "$@" scripts/release) >"$dir.log" 2>&1 ||
         { tail -n 40 "$dir.log"; echo "the release build in $dir failed"; exit 1; }
 }
+# The second build starts when the first has ended, so the times of every file differ too.
 release "$work/first/statcalc" 022 LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 release "$work/another-place/deeper/calc-clone" 002 LOCPATH="$work/locales" \
     LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8 TZ=Asia/Seoul
 
 first=$work/first/statcalc/dist
 second=$work/another-place/deeper/calc-clone/dist
+[ -s "$first/SHA256SUMS" ] || { echo "the release left no SHA256SUMS"; exit 1; }
 names=$(cd "$first" && ls)
 [ "$names" = "$(cd "$second" && ls)" ] ||
     { echo "the two dist/ folders hold different files:"; diff <(ls "$first") <(ls "$second") || true; exit 1; }
