@@ -91,7 +91,10 @@ debian_root() {
             esac
         done
         echo "Installing in the root: ${missing[*]}"
-        apt-get update -qq &&
+        # An install that was cut short is finished first: apt refuses to work on a half-configured
+        # root.
+        dpkg --configure -a &&
+            apt-get update -qq &&
             DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
                 "${missing[@]}" >/dev/null' "$@"
 }
