@@ -54,7 +54,8 @@ debian_mirror() {
 }
 
 # debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
-# it first if there is none (about a minute), and installs what of PACKAGES it lacks.
+# it first if there is none (about a minute), and installs what of PACKAGES it lacks. A package
+# named with an architecture (qtbase5-dev:arm64) adds that architecture to the root first.
 debian_root() {
     local suite=$1 name=$2
     shift 2
@@ -83,8 +84,17 @@ debian_root() {
                 grep -qx installed || missing+=("$package")
         done
         [ ${#missing[@]} -eq 0 ] && exit 0
+        for package in "${missing[@]}"; do
+            case $package in
+            *:all | *:any | *:native | *:"$(dpkg --print-architecture)") ;;
+            *:*) dpkg --add-architecture "${package##*:}" ;;
+            esac
+        done
         echo "Installing in the root: ${missing[*]}"
-        apt-get update -qq &&
+        # An install that was cut short is finished first: apt refuses to work on a half-configured
+        # root.
+        dpkg --configure -a &&
+            apt-get update -qq &&
             DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
                 "${missing[@]}" >/dev/null' "$@"
 }

@@ -43,3 +43,10 @@ WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64
 # What its tests need beyond that: an X server for starting the installed program, Windows' Latin
 # UI font and a Korean one, and the tools that look into the exe and the zip.
 WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool fonts-wine fonts-noto-cjk icoutils unzip)
+
+# What the arm64 build puts in its Debian root (scripts/arm64): the cross compilers, Qt's arm64
+# libraries with the host's moc beside them, make and CMake, qemu-user to run the tests, and what
+# the install and package tests use (a Korean font for measuring the labels, the validators, the
+# package tools and lintian).
+ARM64_ROOT_PACKAGES=(crossbuild-essential-arm64 make cmake qtbase5-dev:arm64 qtbase5-dev-tools
+    qemu-user-static fonts-noto-cjk desktop-file-utils appstream dpkg-dev file lintian)

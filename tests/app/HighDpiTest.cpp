@@ -7,10 +7,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTextStream>
 #include <QtTest>
+
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -43,20 +52,72 @@ int printFormMetrics(int argc, char* argv[])
     return 0;
 }
 
-QStringList metricsAt(int dpi)
+#ifndef Q_OS_WIN
+// Under qemu-user, which runs the arm64 build's tests, QProcess cannot start anything: Qt forks
+// with clone's CLONE_PIDFD wherever the kernel has it, and Debian 12's qemu 7.2 refuses that flag.
+// posix_spawn's clone passes, and the child runs under the same emulator.
+QByteArray outputUnderEmulator(const QString& emulator, const QProcessEnvironment& environment)
 {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    QByteArray emulatorPath = QFile::encodeName(emulator);
+    QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    char* arguments[] = {emulatorPath.data(), program.data(), nullptr};
+    std::vector<QByteArray> variables;
+    for (const QString& variable : environment.toStringList())
+        variables.push_back(variable.toLocal8Bit());
+    std::vector<char*> variablePointers;
+    for (QByteArray& variable : variables)
+        variablePointers.push_back(variable.data());
+    variablePointers.push_back(nullptr);
+
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments,
+                                      variablePointers.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    QFile output;
+    output.open(pipeEnds[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const QByteArray text = output.readAll();
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return {};
+    return text;
+}
+#endif
+
+// What the child prints, or nothing if it failed.
+QByteArray childOutput(const QProcessEnvironment& environment)
+{
+#ifndef Q_OS_WIN
+    const QString emulator = qEnvironmentVariable("STATCALC_EMULATOR");
+    if (!emulator.isEmpty())
+        return outputUnderEmulator(emulator, environment);
+#endif
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kProbeVariable, "1");
-    environment.insert("QT_FONT_DPI", QString::number(dpi));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(environment);
     // Text mode: on Windows the child's stdout ends its lines with \r\n.
     child.start(QCoreApplication::applicationFilePath(), QStringList(),
                 QIODevice::ReadOnly | QIODevice::Text);
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         return {};
-    return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return child.readAllStandardOutput();
+}
+
+QStringList metricsAt(int dpi)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeVariable, "1");
+    environment.insert("QT_FONT_DPI", QString::number(dpi));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return QString::fromUtf8(childOutput(environment)).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -6,6 +6,8 @@ set -euo pipefail
 . "$(dirname "$0")/appstream.sh"
 build=$1
 app_id=$2
+# A cross-built package names the emulator its program runs under (qemu-aarch64-static).
+emulator=${3:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -36,13 +38,18 @@ owner_of() {
     done
     return 0
 }
+# ldd cannot read another architecture's program; its own loader, run under the emulator, lists
+# the same.
+libraries_of() {
+    if [ -n "$emulator" ]; then LD_TRACE_LOADED_OBJECTS=1 "$emulator" "$1"; else ldd "$1"; fi
+}
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g')
 needed=$(readelf --dynamic "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 [ -n "$needed" ] || { echo "the program links no library"; exit 1; }
 for library in $needed; do
-    path=$(ldd "$program" | awk -v lib="$library" '$1 == lib { print $3 }')
+    path=$(libraries_of "$program" | awk -v lib="$library" '$1 == lib { print $3 }')
     [ -n "$path" ] || { echo "$library is not found"; exit 1; }
     package=$(owner_of "$path")
     [ -n "$package" ] || { echo "no package owns $path"; exit 1; }
