@@ -89,23 +89,27 @@ public:
 
     std::uint16_t sign() { return random.below(2) == 0 ? 0 : Extended::kSignBit; }
 
+    // Random parts are drawn one statement at a time, so that every compiler draws them alike.
     Extended withExponent(int biasedExponent)
     {
-        return Extended::fromImage(static_cast<std::uint16_t>(sign() | biasedExponent),
-                                   significand());
+        const auto signAndExponent = static_cast<std::uint16_t>(sign() | biasedExponent);
+        return Extended::fromImage(signAndExponent, significand());
     }
 
     // Any operand, weighted to the values where arithmetic goes wrong.
     Extended operand()
     {
         const int pick = random.below(1000);
-        if (pick < 20) // arbitrary 80-bit patterns
-            return Extended::fromImage(static_cast<std::uint16_t>(random.next()), random.next());
+        if (pick < 20) { // arbitrary 80-bit patterns
+            const auto signAndExponent = static_cast<std::uint16_t>(random.next());
+            return Extended::fromImage(signAndExponent, random.next());
+        }
         if (pick < 120)
             return kSpecialValues[static_cast<std::size_t>(random.below(kSpecialValues.size()))];
         if (pick < 220) { // subnormals, and now and then a pseudo-denormal
             const std::uint64_t fraction = (random.next() >> 1) >> random.below(64);
-            return Extended::fromImage(sign(),
+            const std::uint16_t signBit = sign();
+            return Extended::fromImage(signBit,
                                        random.below(10) == 0 ? fraction | kIntegerBit : fraction);
         }
         if (pick < 300) // at the overflow edge
@@ -136,7 +140,8 @@ public:
         // almost the same magnitude
         const std::uint64_t nudged =
             a.significand() + static_cast<std::uint64_t>(random.below(5)) - 2;
-        return Extended::fromImage(static_cast<std::uint16_t>(sign() | exponent), nudged);
+        const auto signAndExponent = static_cast<std::uint16_t>(sign() | exponent);
+        return Extended::fromImage(signAndExponent, nudged);
     }
 
     // An operand whose rounding to a format of the given precision and exponent range is hard:
@@ -167,8 +172,8 @@ public:
         default:
             break;
         }
-        return Extended::fromImage(static_cast<std::uint16_t>(sign() | (kBias + exponent)),
-                                   significand);
+        const auto signAndExponent = static_cast<std::uint16_t>(sign() | (kBias + exponent));
+        return Extended::fromImage(signAndExponent, significand);
     }
 
     // A 32- or 64-bit pattern for a float or double: often special or subnormal.
