@@ -37,7 +37,8 @@ void SearchAgreementTest::sameOutcomesAsTheX87Build()
                                      .arg(process.errorString())));
             }
         }
-        const QByteArray expected = process.readLine().chopped(1);
+        // trimmed: the line ends in "\r\n" on Windows, where stdout is a text stream.
+        const QByteArray expected = process.readLine().trimmed();
         const StatFieldTexts texts = searchCase(index);
         const QByteArray outcome = searchOutcome(texts);
         if (outcome != expected) {
