@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace statcalc {
 
@@ -155,8 +156,8 @@ struct Unrounded
 };
 
 // significand * 2^lowestBitExponent, normalized; sticky marks nonzero bits below the lowest.
-[[gnu::always_inline]] inline Unrounded normalized(bool negative, Wide significand, int lowestBitExponent,
-                            bool sticky = false)
+[[gnu::always_inline]] inline Unrounded normalized(bool negative, Wide significand,
+                                                   int lowestBitExponent, bool sticky = false)
 {
     const int zeros = leadingZeros(significand);
     return {negative, lowestBitExponent + 127 - zeros,
@@ -209,7 +210,8 @@ struct Rounded
 
 // The biased exponent field of a rounded value: zero for zero and subnormals, all ones for
 // infinity.
-[[gnu::always_inline]] inline std::uint64_t biasedExponent(const BinaryFormat& format, const Rounded& rounded)
+[[gnu::always_inline]] inline std::uint64_t biasedExponent(const BinaryFormat& format,
+                                                           const Rounded& rounded)
 {
     if (rounded.exponent > format.maxExponent)
         return (std::uint64_t{1} << format.exponentBits) - 1;
@@ -319,43 +321,20 @@ inline Extended propagatedNaN(Extended a, const Decoded& da, Extended b, const D
     return quieted(da.negative ? b : a);
 }
 
-// The result of an operation that has an unsupported or NaN operand, if it has one.
-[[gnu::always_inline]] inline bool takesSpecialOperand(Extended a, const Decoded& da, Extended b, const Decoded& db,
-                                Extended& result)
+// The result of an operation with an unsupported or a NaN operand; none for other operands.
+[[gnu::always_inline]] inline std::optional<Extended> nanResult(Extended a, const Decoded& da,
+                                                                Extended b, const Decoded& db)
 {
-    if (da.kind == Kind::Unsupported || db.kind == Kind::Unsupported) {
-        result = defaultNaN();
-        return true;
-    }
-    if (da.kind == Kind::NaN || db.kind == Kind::NaN) {
-        result = propagatedNaN(a, da, b, db);
-        return true;
-    }
-    return false;
+    if (da.kind == Kind::Unsupported || db.kind == Kind::Unsupported)
+        return defaultNaN();
+    if (da.kind == Kind::NaN || db.kind == Kind::NaN)
+        return propagatedNaN(a, da, b, db);
+    return std::nullopt;
 }
 
-[[gnu::always_inline]] inline Extended sum(Extended a, Extended b, bool subtract)
+// The sum of two finite nonzero values.
+[[gnu::always_inline]] inline Extended finiteSum(const Decoded& da, const Decoded& db)
 {
-    const Decoded da = decode(a);
-    Decoded db = decode(b);
-    Extended special;
-    if (takesSpecialOperand(a, da, b, db, special))
-        return special;
-    db.negative = db.negative != subtract;
-    if (da.kind == Kind::Infinite) {
-        if (db.kind == Kind::Infinite && da.negative != db.negative)
-            return defaultNaN();
-        return infinity(da.negative);
-    }
-    if (db.kind == Kind::Infinite)
-        return infinity(db.negative);
-    if (da.kind == Kind::Zero && db.kind == Kind::Zero)
-        return zero(da.negative && db.negative);
-    if (db.kind == Kind::Zero)
-        return rounded(unrounded(da));
-    if (da.kind == Kind::Zero)
-        return rounded(unrounded(db));
-
     // The larger magnitude first; the result takes its sign.
     const bool aIsLarger = da.exponent > db.exponent ||
                            (da.exponent == db.exponent && da.significand >= db.significand);
@@ -380,6 +359,27 @@ inline Extended propagatedNaN(Extended a, const Decoded& da, Extended b, const D
     if (total == 0) // exact cancellation gives +0 when rounding to nearest
         return zero(false);
     return rounded(normalized(large.negative, total, large.exponent - 126));
+}
+
+[[gnu::always_inline]] inline Extended sum(Extended a, Extended b, bool subtract)
+{
+    const Decoded da = decode(a);
+    Decoded db = decode(b);
+    db.negative = db.negative != subtract;
+    if (da.kind == Kind::Finite && db.kind == Kind::Finite) // the usual case first
+        return finiteSum(da, db);
+    if (const std::optional<Extended> nan = nanResult(a, da, b, db))
+        return *nan;
+    if (da.kind == Kind::Infinite) {
+        if (db.kind == Kind::Infinite && da.negative != db.negative)
+            return defaultNaN();
+        return infinity(da.negative);
+    }
+    if (db.kind == Kind::Infinite)
+        return infinity(db.negative);
+    if (da.kind == Kind::Zero && db.kind == Kind::Zero)
+        return zero(da.negative && db.negative);
+    return rounded(unrounded(db.kind == Kind::Zero ? da : db));
 }
 
 enum class Order
@@ -438,7 +438,8 @@ template <typename Interchange, typename Bits> Interchange fromBits(Bits bits)
     return value;
 }
 
-[[gnu::always_inline]] inline Extended fromInterchange(const BinaryFormat& format, std::uint64_t bits)
+[[gnu::always_inline]] inline Extended fromInterchange(const BinaryFormat& format,
+                                                       std::uint64_t bits)
 {
     const int fractionBits = format.precision - 1;
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << fractionBits) - 1);
@@ -551,20 +552,20 @@ inline Extended operator*(Extended a, Extended b)
     using namespace extended_detail;
     const Decoded da = decode(a);
     const Decoded db = decode(b);
-    Extended special;
-    if (takesSpecialOperand(a, da, b, db, special))
-        return special;
     const bool negative = da.negative != db.negative;
+    if (da.kind == Kind::Finite && db.kind == Kind::Finite) { // the usual case first
+        // The full 128-bit product is exact.
+        return rounded(normalized(negative, Wide{da.significand} * db.significand,
+                                  da.exponent + db.exponent - 126));
+    }
+    if (const std::optional<Extended> nan = nanResult(a, da, b, db))
+        return *nan;
     if (da.kind == Kind::Infinite || db.kind == Kind::Infinite) {
         if (da.kind == Kind::Zero || db.kind == Kind::Zero)
             return defaultNaN();
         return infinity(negative);
     }
-    if (da.kind == Kind::Zero || db.kind == Kind::Zero)
-        return zero(negative);
-    // The full 128-bit product is exact.
-    return rounded(normalized(negative, Wide{da.significand} * db.significand,
-                              da.exponent + db.exponent - 126));
+    return zero(negative);
 }
 
 inline Extended operator/(Extended a, Extended b)
@@ -572,9 +573,8 @@ inline Extended operator/(Extended a, Extended b)
     using namespace extended_detail;
     const Decoded da = decode(a);
     const Decoded db = decode(b);
-    Extended special;
-    if (takesSpecialOperand(a, da, b, db, special))
-        return special;
+    if (const std::optional<Extended> nan = nanResult(a, da, b, db))
+        return *nan;
     const bool negative = da.negative != db.negative;
     if (da.kind == Kind::Infinite)
         return db.kind == Kind::Infinite ? defaultNaN() : infinity(negative);
