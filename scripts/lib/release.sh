@@ -1,4 +1,5 @@
-# Sourced by scripts/release: the Linux package, and the record of what decides the release's bytes.
+# Sourced by scripts/release: the Linux packages, and the record of what decides the release's
+# bytes.
 
 # What building the Debian package needs beyond the calculator's own dependencies: CPack works out
 # the package's dependencies with dpkg-shlibdeps, and only when `file` is there to tell it which
@@ -23,21 +24,63 @@ release_version() {
     sed -n -E 's/^[[:space:]]+VERSION ([0-9][0-9.]*)$/\1/p' CMakeLists.txt | head -n 1
 }
 
-# release_deb DIR: the Debian package statcalc_<version>_amd64.deb, built in DIR. CPack writes
-# the modes of the archive's members and of the package's top folder from the umask.
-release_deb() {
+# The same for the arm64 package, as its Debian root has them.
+RELEASE_ARM64_RECORDED_PACKAGES=(
+    gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu cpp-12-aarch64-linux-gnu
+    binutils-aarch64-linux-gnu libc6-dev-arm64-cross libc6-arm64-cross libgcc-12-dev-arm64-cross
+    libstdc++-12-dev-arm64-cross qtbase5-dev:arm64 qtbase5-dev-tools libqt5core5a:arm64
+    libqt5gui5:arm64 libqt5widgets5:arm64 libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64 cmake
+    cmake-data libarchive13 dpkg dpkg-dev gzip)
+
+# deb_package DIR [CMAKE_OPTIONS...]: builds DIR without the tests and packs the Debian package
+# there. CPack takes the modes of the archive's members and of the package's top folder from the
+# umask.
+deb_package() {
     local dir=$1
-    ensure_packages "${RELEASE_DEB_PACKAGES[@]}"
-    build_into "$dir" all -DBUILD_TESTING=OFF
+    shift
+    build_into "$dir" all -DBUILD_TESTING=OFF "$@"
     (umask 022 && cd "$dir" && cpack -G DEB)
 }
 
-# release_record WINDOWS_BUILD: the record of the inputs that decide the bytes, in the C locale so
-# that it reads the same everywhere. The cross Qt is read from the Windows build's configuration.
+# release_deb DIR: statcalc_<version>_amd64.deb, built in DIR.
+release_deb() {
+    ensure_packages "${RELEASE_DEB_PACKAGES[@]}"
+    deb_package "$1"
+}
+
+# release_arm64 DIR: statcalc_<version>_arm64.deb, cross-built in DIR inside the Debian root that
+# scripts/arm64 uses. A command there sees only the environment it is given, so the commit's time
+# is handed in. The root's package versions go into DIR.record for the release's record.
+release_arm64() {
+    local dir=$1
+    debian_root bookworm arm64 "${ARM64_ROOT_PACKAGES[@]}"
+    in_debian_root '. scripts/lib/packages.sh && . scripts/lib/build.sh && . scripts/lib/release.sh
+        export SOURCE_DATE_EPOCH=$1
+        deb_package "$2" -DCMAKE_TOOLCHAIN_FILE=cmake/Arm64Toolchain.cmake' \
+        "$SOURCE_DATE_EPOCH" "$dir"
+    {
+        echo "Debian packages of the arm64 build, in its Debian root ($(basename "$DEBIAN_ROOT")):"
+        recorded_packages "$DEBIAN_ROOT/var/lib/dpkg" "${RELEASE_ARM64_RECORDED_PACKAGES[@]}"
+    } >"$dir.record"
+}
+
+# recorded_packages DPKG_DATABASE PACKAGES...: name, version and architecture of each package.
+recorded_packages() {
+    local database=$1 package
+    shift
+    for package in "$@"; do
+        dpkg-query --admindir="$database" --show \
+            --showformat='${Package} ${Version} ${Architecture}\n' "$package" 2>/dev/null ||
+            echo "$package (not installed)"
+    done | LC_ALL=C sort
+}
+
+# release_record BUILDS: the record of the inputs that decide the bytes. The cross Qt is read from
+# the configuration of BUILDS/windows; what a build left in BUILDS/*.record comes last.
 release_record() {
-    local windows_build=$1 changes qt_prefix package
+    local builds=$1 changes qt_prefix record
     changes=$(git status --porcelain --untracked-files=no)
-    qt_prefix=$(sed -n 's/^STATCALC_QT_PREFIX:[A-Z]*=//p' "$windows_build/CMakeCache.txt")
+    qt_prefix=$(sed -n 's/^STATCALC_QT_PREFIX:[A-Z]*=//p' "$builds/windows/CMakeCache.txt")
     echo "statcalc $(release_version): what decides the bytes of this release"
     echo
     echo "Commit:            $(git rev-parse HEAD)"
@@ -54,8 +97,10 @@ release_record() {
     echo "Command:           scripts/release"
     echo
     echo "Debian packages:"
-    for package in "${RELEASE_RECORDED_PACKAGES[@]}"; do
-        dpkg-query --show --showformat='${Package} ${Version} ${Architecture}\n' "$package" \
-            2>/dev/null || echo "$package (not installed)"
-    done | sort
+    recorded_packages /var/lib/dpkg "${RELEASE_RECORDED_PACKAGES[@]}"
+    for record in "$builds"/*.record; do
+        [ -f "$record" ] || continue
+        echo
+        cat "$record"
+    done
 }

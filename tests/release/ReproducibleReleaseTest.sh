@@ -3,7 +3,7 @@
 # changes, if any) at different paths under different names, one after the other with different
 # umasks, locales and time zones, and requires the same bytes in every file of both dist/ folders.
 # Where two files differ, diffoscope shows where; its full reports stay in build-release-check/.
-# Both builds link the same cached cross Qt.
+# Both builds use the same cached cross Qt and Debian root.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib/packages.sh
