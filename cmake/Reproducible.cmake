@@ -1,9 +1,11 @@
 # The same sources built with the same tools give the same bytes, wherever the clone lies and
 # whatever the umask. The folders of the source and of the build are left out of __FILE__ and the
 # debug information (which the program's build ID is a hash of); the build folder's map comes last
-# so that it wins for a build folder inside the source. Every folder that is installed, also into
-# a package, gets the same permissions. Times come from SOURCE_DATE_EPOCH, which scripts/release
-# sets to the commit's time and which CPack, CMake and the MinGW-w64 linker read themselves.
+# so that it wins for a build folder inside the source. Installed folders, also those packed into
+# a package, get the usual modes rather than a group-writable umask's (a stricter umask still takes
+# away from them: CPack runs under umask 022 for a release, and the zip sets its folders' modes).
+# Times come from SOURCE_DATE_EPOCH, which scripts/release sets to the commit's time and which
+# CPack, CMake and the MinGW-w64 linker read themselves.
 add_compile_options(
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)

@@ -42,7 +42,7 @@ release() {
 }
 # The second build starts when the first has ended, so the times of every file differ too.
 release "$work/first/statcalc" 022 LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
-release "$work/another-place/deeper/calc-clone" 002 LOCPATH="$work/locales" \
+release "$work/another-place/deeper/calc-clone" 077 LOCPATH="$work/locales" \
     LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8 TZ=Asia/Seoul
 
 first=$work/first/statcalc/dist
