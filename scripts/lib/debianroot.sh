@@ -54,8 +54,9 @@ debian_mirror() {
 }
 
 # debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
-# it first if there is none (about a minute), and installs what of PACKAGES it lacks. A package
-# named with an architecture (qtbase5-dev:arm64) adds that architecture to the root first.
+# it first if there is none (about a minute), and installs what of PACKAGES it lacks, keeping no
+# downloaded package files. A package named with an architecture (qtbase5-dev:arm64) adds that
+# architecture to the root first.
 debian_root() {
     local suite=$1 name=$2
     shift 2
@@ -96,7 +97,8 @@ debian_root() {
         dpkg --configure -a &&
             apt-get update -qq &&
             DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-                "${missing[@]}" >/dev/null' "$@"
+                "${missing[@]}" >/dev/null &&
+            apt-get clean' "$@"
 }
 
 # in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as
