@@ -60,6 +60,8 @@ debian_mirror() {
 debian_root() {
     local suite=$1 name=$2
     shift 2
+    [ "$(id -u)" -eq 0 ] ||
+        { echo "a Debian root needs root (for debootstrap, chroot and unshare)" >&2; return 1; }
     DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
     mkdir -p "$DEBIAN_ROOTS"
     if [ ! -f "$DEBIAN_ROOT/.complete" ]; then
