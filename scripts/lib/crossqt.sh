@@ -152,8 +152,8 @@ ensure_cross_qt() {
             local listed=$version
             version=$(indexed_qt_version "$cache")
             if [ -z "$version" ]; then
-                echo "No cross Qt${listed:+ $listed} in $cache yet, and Debian's source index" \
-                    "for $QT_SOURCE_PACKAGE could not be read: building it needs the network once." >&2
+                echo "No cross Qt${listed:+ $listed} in $cache yet, and Debian's source index for" \
+                    "$QT_SOURCE_PACKAGE could not be read: building it needs the network once." >&2
                 return 1
             fi
             key=$(qt_cache_key "$version")
@@ -168,7 +168,8 @@ ensure_cross_qt() {
             echo "Waiting for another run that is building $CROSS_QT_PREFIX"
             flock "$lock"
         fi
-        [ -f "$CROSS_QT_PREFIX/.complete" ] || build_cross_qt "$cache" "$key" "$version" "$source_dir"
+        [ -f "$CROSS_QT_PREFIX/.complete" ] ||
+            build_cross_qt "$cache" "$key" "$version" "$source_dir"
         local status=$?
         exec {lock}>&-
         [ "$status" -eq 0 ] || return "$status"
@@ -212,7 +213,8 @@ build_cross_qt() (
             echo "Debian's source index no longer offers $QT_SOURCE_PACKAGE $version" >&2
             exit 1
         }
-        (cd "$work" && private_apt "$work/apt" source --download-only "$QT_SOURCE_PACKAGE=$version" &&
+        (cd "$work" &&
+            private_apt "$work/apt" source --download-only "$QT_SOURCE_PACKAGE=$version" &&
             dpkg-source -x ./*.dsc source) >>"$log" 2>&1 || failed
         source_dir=$work/source
     fi
@@ -232,7 +234,9 @@ build_cross_qt() (
     (cd "$work/build" && PATH=$work/bin:$PATH exec make -j"$(nproc)" >>"$log" 2>&1) &
     make_pid=$!
     while ! wait_quietly "$make_pid" 60; do
-        echo "[$(elapsed "$start")]     $(grep -c -E '^x86_64-w64-mingw32-g\+\+ ' "$log") files compiled"
+        local compiled
+        compiled=$(grep -c -E '^x86_64-w64-mingw32-g\+\+ ' "$log") || true
+        echo "[$(elapsed "$start")]     $compiled files compiled"
     done
     wait "$make_pid" || { make_pid=""; failed; }
     make_pid=""

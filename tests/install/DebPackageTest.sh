@@ -15,7 +15,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 build_own_copy "$source" "$build" "$@"
-output=$(cd "$build" && cpack -G DEB -B "$out" 2>&1) || { echo "$output"; echo "cpack failed"; exit 1; }
+output=$(cd "$build" && cpack -G DEB -B "$out" 2>&1) ||
+    { echo "$output"; echo "cpack failed"; exit 1; }
 debs=("$out"/statcalc_*.deb)
 [ -f "${debs[0]}" ] || { echo "$output"; echo "cpack made no package"; exit 1; }
 deb=${debs[0]}
@@ -78,7 +79,8 @@ description=$(field Description)
 # A new version needs its own changelog entry, and the metainfo names the release by its date.
 changelog=$(zcat "$out/root/usr/share/doc/statcalc/changelog.gz")
 expect_field Version "$(dpkg-parsechangelog --file - --show-field Version <<<"$changelog")"
-release_date=$(date --utc --date="$(dpkg-parsechangelog --file - --show-field Date <<<"$changelog")" +%F)
+changelog_date=$(dpkg-parsechangelog --file - --show-field Date <<<"$changelog")
+release_date=$(date --utc --date="$changelog_date" +%F)
 metainfo=$out/root/usr/share/metainfo/$app_id.metainfo.xml
 grep -qF "date=\"$release_date\"" "$metainfo" ||
     { echo "the metainfo's release is not dated $release_date:"; grep release "$metainfo"; exit 1; }

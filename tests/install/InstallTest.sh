@@ -34,7 +34,8 @@ done
 [ -x "$prefix/bin/statcalc" ] || { echo "bin/statcalc is not executable"; exit 1; }
 
 desktop=$prefix/share/applications/$app_id.desktop
-desktop-file-validate "$desktop" || { echo "desktop-file-validate rejects the desktop entry"; exit 1; }
+desktop-file-validate "$desktop" ||
+    { echo "desktop-file-validate rejects the desktop entry"; exit 1; }
 for line in "Name[ko]=모라벨" "Icon=$app_id" "StartupWMClass=statcalc"; do
     grep -qxF "$line" "$desktop" ||
         { echo "the desktop entry lacks the line $line; it reads:"; cat "$desktop"; exit 1; }

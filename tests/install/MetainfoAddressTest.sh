@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The metainfo names the homepage and the screenshots only when their addresses are configured,
 # and is valid either way.
-set -euo pipefail
+. "$(dirname "$0")/strict.sh"
 . "$(dirname "$0")/appstream.sh"
 source=$1
 app_id=$2
@@ -12,8 +12,11 @@ trap 'rm -rf "$work"' EXIT
 # metainfo made there.
 configure() {
     local metainfo=$work/$1/$app_id.metainfo.xml
-    cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF "${@:2}" >/dev/null
-    appstream_validate validate "$metainfo" "$metainfo"
+    local output
+    output=$(cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF "${@:2}" 2>&1) ||
+        { echo "$output"; echo "the $1 configuration failed"; exit 1; }
+    appstream_validate validate "$metainfo" "$metainfo" ||
+        { echo "appstreamcli rejects the $1 metainfo"; exit 1; }
 }
 
 configure plain
@@ -28,6 +31,7 @@ published=$work/published/$app_id.metainfo.xml
 for element in '<url type="homepage">https://example.org/statcalc/</url>' \
     '<image>https://example.org/statcalc/docs/window.png</image>' \
     '<image>https://example.org/statcalc/docs/result.png</image>'; do
-    grep -qF "$element" "$published" || { echo "the metainfo lacks $element"; exit 1; }
+    grep -qF "$element" "$published" ||
+        { echo "the metainfo lacks $element; it reads:"; cat "$published"; exit 1; }
 done
 echo "the metainfo names exactly the configured addresses and is valid either way"
