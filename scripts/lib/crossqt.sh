@@ -112,8 +112,10 @@ read_source_index() {
     # A repository without sources (a third party's) fails its part of the update, which is why
     # its status is not checked here; without a network no index is read and no version found.
     private_apt "$dir" update -qq >>"$dir/update.log" 2>&1 || true
-    private_apt "$dir" source --print-uris "$QT_SOURCE_PACKAGE" 2>>"$dir/update.log" |
-        sed -n -E "s/^'[^']+' ${QT_SOURCE_PACKAGE}_([^ ]+)\\.dsc .*/\\1/p"
+    local uris
+    uris=$(private_apt "$dir" source --print-uris "$QT_SOURCE_PACKAGE" 2>>"$dir/update.log") ||
+        return 0
+    sed -n -E "s/^'[^']+' ${QT_SOURCE_PACKAGE}_([^ ]+)\\.dsc .*/\\1/p" <<<"$uris"
 }
 
 # indexed_qt_version CACHE: what read_source_index prints, from a folder of its own in CACHE that
@@ -188,12 +190,12 @@ build_cross_qt() (
     local start
     start=$(date +%s)
     discard() {
+        echo "The cross Qt build stopped; removing its folders, keeping its log $log" >&2
         if [ -n "$make_pid" ]; then
             kill -TERM "$make_pid" 2>/dev/null || true
             wait "$make_pid" 2>/dev/null || true
         fi
         rm -rf "$work" "$prefix"
-        echo "The cross Qt build stopped; its log is $log" >&2
     }
     failed() {
         tail -n 40 "$log" >&2

@@ -20,10 +20,10 @@ configure() {
 }
 
 configure plain
-if grep -E '<url|<screenshot|<image' "$work/plain/$app_id.metainfo.xml"; then
-    echo "the metainfo names an address that was not configured"
-    exit 1
-fi
+# grep's status 1 means no line matched; 2, that it could not read the file.
+addresses=$(grep -E '<url|<screenshot|<image' "$work/plain/$app_id.metainfo.xml" || [ $? -eq 1 ])
+[ -z "$addresses" ] ||
+    { echo "the metainfo names an address that was not configured: $addresses"; exit 1; }
 
 configure published -DSTATCALC_HOMEPAGE_URL=https://example.org/statcalc/ \
     -DSTATCALC_SCREENSHOT_BASE_URL=https://example.org/statcalc/docs/

@@ -1,5 +1,6 @@
 #include "model/DamageFactor.h"
 #include "model/IntegerConversion.h"
+
 #include "../support/ExactValue.h"
 
 #include <QtTest>

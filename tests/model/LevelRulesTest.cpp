@@ -1,4 +1,5 @@
 #include "model/LevelRules.h"
+
 #include "../support/ExactValue.h"
 
 #include <QtTest>

@@ -1,4 +1,5 @@
 #include "search/ResultText.h"
+
 #include "../support/ExactValue.h"
 
 #include <QtTest>

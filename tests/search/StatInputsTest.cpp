@@ -1,4 +1,5 @@
 #include "search/StatInputs.h"
+
 #include "../support/ExactValue.h"
 
 #include <QtTest>
