@@ -18,5 +18,6 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} --codepage=65001")
 # Stripped: the symbols would double the size of the file and help no user.
 target_link_options(statcalc PRIVATE -s)
 
+include(cmake/WindowsDllSearch.cmake)
 include(cmake/WindowsLicences.cmake)
 include(cmake/WindowsPackages.cmake)
