@@ -11,7 +11,7 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved)
         if (length > 0 && length < MAX_PATH) {
             lstrcatW(marker, L".ran");
             const HANDLE file = CreateFileW(marker, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                FILE_ATTRIBUTE_NORMAL, NULL);
+                                            FILE_ATTRIBUTE_NORMAL, NULL);
             if (file != INVALID_HANDLE_VALUE)
                 CloseHandle(file);
         }

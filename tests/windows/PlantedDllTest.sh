@@ -101,7 +101,9 @@ control "$work/control" "" "${pairs[@]}"
 WINEDLLOVERRIDES=$(overrides "${planted[@]}") wine "$work/control/control.exe" </dev/null \
     >"$work/control.log" 2>&1 || true
 wineserver -w
-expected=$(for name in "${planted[@]}"; do [ -z "$(functions_of "$name")" ] || echo "$name"; done | sort)
+expected=$(for name in "${planted[@]}"; do
+    [ -z "$(functions_of "$name")" ] || echo "$name"
+done | sort)
 found=$(ran_in "$work/control")
 [ "$found" = "$expected" ] ||
     fail "the control program loaded the planted [$found], not [$expected]: this Wine does not" \
@@ -126,7 +128,8 @@ find_window() {
     done
     return 1
 }
-find_window '^모라벨$' >/dev/null || { echo "FAIL: the window did not appear"; cat "$work/app.err"; exit 1; }
+find_window '^모라벨$' >/dev/null ||
+    { echo "FAIL: the window did not appear"; cat "$work/app.err"; exit 1; }
 keys=()
 for _ in $(seq 11); do keys+=(Tab); done
 keys+=(5)
@@ -141,7 +144,8 @@ for _ in $(seq 60); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.5
 done
-kill -0 "$program" 2>/dev/null && { echo "FAIL: the program did not end when asked to close"; exit 1; }
+! kill -0 "$program" 2>/dev/null ||
+    { echo "FAIL: the program did not end when asked to close"; exit 1; }
 status=0
 wait "$program" || status=$?
 [ "$status" = 0 ] || { echo "FAIL: the program ended with $status"; cat "$work/app.err"; exit 1; }
@@ -163,7 +167,8 @@ echo "statcalc.exe loaded no planted DLL and computed the steps ${steps//$'\n'/ 
 headers=$(x86_64-w64-mingw32-objdump -p "$installer")
 # One "dll:function" for each DLL that the installer imports, with the first function it imports.
 imported=$(awk '/DLL Name:/ { dll = tolower($3); sub(/\.dll$/, "", dll) }
-    dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ && !seen[dll]++ { print dll ":" $3 }' <<<"$headers")
+    dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ && !seen[dll]++ { print dll ":" $3 }' \
+    <<<"$headers")
 imports=$(sed 's/:.*//' <<<"$imported")
 planted=(apphelp cryptbase dwmapi ntmarta oleacc propsys riched20 riched32 shfolder userenv uxtheme
     version)
