@@ -7,11 +7,11 @@
 # - statcalc.exe loads none of them, and still starts and computes (the boss button with 5
 #   points: the search steps 3, 4, 3, 4 and the result box).
 # - The installer loads none beyond those that Wine itself loads into every program with the
-#   installer's imports before its first instruction (Wine 8's user32.dll imports version.dll,
-#   and its comctl32.dll looks for uxtheme.dll, by name from the program's folder; on Windows
-#   both are System32's). NSIS 3's stub restricts the search to System32 as it starts, imports
-#   KnownDLLs and comctl32.dll (which its manifest takes from WinSxS) and loads the rest from
-#   System32 by full path.
+#   installer's imports before its first instruction: Wine 8's user32.dll imports version.dll,
+#   and its user32.dll and comctl32.dll load uxtheme.dll, by name and so from the program's
+#   folder first, which Windows' own do not. NSIS 3's stub restricts the search to System32 as it
+#   starts, imports only KnownDLLs and comctl32.dll (which its manifest takes from WinSxS) and
+#   loads the rest from System32 by full path.
 set -euo pipefail
 exe=$1
 installer=$2
