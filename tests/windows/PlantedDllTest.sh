@@ -117,42 +117,27 @@ cp "$exe" "$work/portable/statcalc.exe"
 cat >"$work/compute.sh" <<'RUN'
 set -euo pipefail
 work=$1
+. "$2"
 wine "$work/portable/statcalc.exe" </dev/null >"$work/app.out" 2>"$work/app.err" &
 program=$!
-find_window() {
-    local window=""
-    for _ in $(seq 120); do
-        window=$(xdotool search --name "$1" 2>/dev/null || true)
-        [ -z "$window" ] || { echo "${window%%$'\n'*}"; return 0; }
-        sleep 0.5
-    done
-    return 1
-}
-find_window '^모라벨$' >/dev/null ||
-    { echo "FAIL: the window did not appear"; cat "$work/app.err"; exit 1; }
+wait_for_window '^모라벨$' >/dev/null || { cat "$work/app.err"; fail "the window did not appear"; }
 keys=()
 for _ in $(seq 11); do keys+=(Tab); done
 keys+=(5)
 for _ in $(seq 11); do keys+=(shift+Tab); done
 xdotool key --delay 50 "${keys[@]}" space
-find_window '^결과$' >/dev/null ||
-    { echo "FAIL: no result box after the boss button"; cat "$work/app.err"; exit 1; }
+wait_for_window '^결과$' >/dev/null ||
+    { cat "$work/app.err"; fail "no result box after the boss button"; }
 # The box's OK, then the window's close button; the program ends with 0.
 xdotool key Return
-wine taskkill /im statcalc.exe </dev/null >/dev/null 2>&1 || true
-for _ in $(seq 60); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.5
-done
-! kill -0 "$program" 2>/dev/null ||
-    { echo "FAIL: the program did not end when asked to close"; exit 1; }
+close_program
 status=0
 wait "$program" || status=$?
-[ "$status" = 0 ] || { echo "FAIL: the program ended with $status"; cat "$work/app.err"; exit 1; }
+[ "$status" = 0 ] || { cat "$work/app.err"; fail "the program ended with $status"; }
 RUN
 WINEDLLOVERRIDES=$(overrides "${planted[@]}") WINEQT_FORCE_STDERR_LOGGING=1 \
     xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-    bash "$work/compute.sh" "$work"
+    bash "$work/compute.sh" "$work" "$(dirname "$0")/WineSession.sh"
 wineserver -w
 found=$(ran_in "$work/portable")
 [ -z "$found" ] || fail "statcalc.exe loaded the planted DLLs beside it: $found"

@@ -25,6 +25,7 @@ export WINEPREFIX=$work/prefix HOME=$work/home WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+session=$(dirname "$0")/WineSession.sh
 
 # The zip: one folder with the exe, the project's licence and the licences of what is linked in.
 unzip -q "$zip" -d "$work/zip" || fail "could not unpack $zip"
@@ -108,48 +109,16 @@ done
 # Started from its Start menu entry, the program shows its window; asked to close (WM_CLOSE, as
 # the window's close button does), it ends. Its exit status is MainWindowTest's to check: Wine 10's
 # start reports 4 for whatever a shortcut started, so it is not waited for here.
-cat >"$work/session.sh" <<'SESSION'
-# Sourced by the scripts that run under the X server.
-fail() { echo "FAIL: $*"; exit 1; }
-# The first window titled 모라벨 that appears within a minute.
-wait_for_window() {
-    local windows=""
-    for _ in $(seq 120); do
-        windows=$(xdotool search --name '^모라벨$' 2>/dev/null || true)
-        [ -z "$windows" ] || { echo "${windows%%$'\n'*}"; return 0; }
-        sleep 0.5
-    done
-    return 1
-}
-# Whether statcalc.exe runs in this prefix. Wine's process list holds winedbg itself, which shows
-# that it was read.
-program_runs() {
-    local processes
-    processes=$(wine winedbg --command "info proc" </dev/null 2>&1) ||
-        fail "winedbg could not list Wine's processes: $processes"
-    [[ "$processes" == *"'winedbg.exe'"* ]] || fail "Wine's process list lacks winedbg: $processes"
-    [[ "${processes,,}" == *"'statcalc.exe'"* ]]
-}
-# Asks the program to close (WM_CLOSE, as the window's close button does) and waits for its end.
-close_program() {
-    wine taskkill /im statcalc.exe </dev/null || fail "taskkill could not ask statcalc.exe to close"
-    for _ in $(seq 60); do
-        program_runs || return 0
-        sleep 0.5
-    done
-    fail "the program did not end when its window was asked to close"
-}
-SESSION
 cat >"$work/run.sh" <<'RUN'
 set -euo pipefail
-. "$2/session.sh"
+. "$3"
 wine start /unix "$1" </dev/null >"$2/app.log" 2>&1
-window=$(wait_for_window) || { cat "$2/app.log"; fail "the window did not appear"; }
+window=$(wait_for_window '^모라벨$') || { cat "$2/app.log"; fail "the window did not appear"; }
 xdotool getwindowgeometry "$window"
 close_program
 RUN
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$work/run.sh" "$shortcut" \
-    "$work" || fail "the program started from its Start menu entry did not show and close"
+    "$work" "$session" || fail "the program started from its Start menu entry did not show and close"
 wineserver -w
 
 # With the installed program running, neither a silent install over it nor a silent uninstall
@@ -160,7 +129,7 @@ export in_place="_?=C:\\users\\$(id -un)\\AppData\\Local\\Programs\\statcalc"
 cat >"$work/running.sh" <<'RUN'
 set -euo pipefail
 work=$1
-. "$work/session.sh"
+. "$2"
 # The installed files and their contents, the shortcut and the uninstall entry.
 state() {
     (cd "$install_dir" && find . -type f -print0 | sort -z | xargs -0 sha256sum)
@@ -180,7 +149,7 @@ expect_refusal() {
     echo "$what: exit code 2, nothing changed"
 }
 wine "$install_dir/statcalc.exe" </dev/null >"$work/running.log" 2>&1 &
-wait_for_window >/dev/null ||
+wait_for_window '^모라벨$' >/dev/null ||
     { cat "$work/running.log"; fail "the installed program did not start"; }
 program_runs || fail "the installed program does not show in Wine's process list"
 expect_refusal "a silent install over the running program" wine "$installer" /S
@@ -188,7 +157,8 @@ expect_refusal "a silent uninstall of the running program" \
     wine "$install_dir/uninstall.exe" /S "$in_place"
 close_program
 RUN
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$work/running.sh" "$work" ||
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$work/running.sh" "$work" \
+    "$session" ||
     fail "the install and uninstall with the program running did not behave"
 wineserver -w
 
