@@ -4,7 +4,9 @@
 # the same files silently (/S) for the current user, with the Start menu entry 모라벨 and the
 # uninstaller registered under Apps & features; the program starts from that entry, shows its
 # window and closes. With the installed program running, a silent install over it and a silent
-# uninstall both end with exit code 2 and change nothing; an uninstall that cannot remove a file
+# uninstall both end with exit code 2 and change nothing, and the installer run by hand asks to
+# close the program (cancel: 2 and no change; retry once it is closed: installed); an uninstall
+# that cannot remove a file
 # ends with 2 and keeps its entry, its uninstaller and the shortcut. The silent uninstall then
 # leaves no file, shortcut or registry key behind.
 set -euo pipefail
@@ -155,7 +157,53 @@ program_runs || fail "the installed program does not show in Wine's process list
 expect_refusal "a silent install over the running program" wine "$installer" /S
 expect_refusal "a silent uninstall of the running program" \
     wine "$install_dir/uninstall.exe" /S "$in_place"
+
+# Not silent, the installer goes past its pages (Next, Install) and asks the player to close the
+# program, in a box of its own (the installer's window has the same title and a space).
+# interactive_install: starts it and waits for that box.
+interactive_install() {
+    wine "$installer" </dev/null >"$work/asked.log" 2>&1 &
+    setup=$!
+    wait_for_window '^모라벨 설치 $' >/dev/null || fail "the installer's window did not appear"
+    for _ in $(seq 30); do
+        ! xdotool search --name '^모라벨 설치$' >/dev/null 2>&1 || return 0
+        xdotool key Return
+        sleep 1
+    done
+    fail "the installer did not ask to close the running program"
+}
+# Cancelled, it ends with 2 and changes nothing.
+before=$(state)
+interactive_install
+xdotool key Escape
+status=0
+wait "$setup" || status=$?
+[ "$status" = 2 ] || fail "the installer cancelled at the box ended with $status, not 2"
+[ "$(state)" = "$before" ] || fail "the installer cancelled at the box changed the installation"
+echo "the installer asked to close the running program; cancelled: exit code 2, nothing changed"
+# With the program closed, retry installs; the finish page starts the program again.
+interactive_install
 close_program
+touch "$work/retried"
+xdotool key Return
+for _ in $(seq 60); do
+    [ "$install_dir/uninstall.exe" -ot "$work/retried" ] || break
+    sleep 0.5
+done
+[ "$install_dir/uninstall.exe" -nt "$work/retried" ] ||
+    fail "the installer did not go on when retried with the program closed"
+# Finish, once the finish page is there.
+for _ in $(seq 30); do
+    kill -0 "$setup" 2>/dev/null || break
+    xdotool key Return
+    sleep 1
+done
+status=0
+wait "$setup" || status=$?
+[ "$status" = 0 ] || fail "the installer retried with the program closed ended with $status"
+wait_for_window '^모라벨$' >/dev/null || fail "the finish page did not start the program"
+close_program
+echo "the installer asked to close the running program; retried once closed, it installed"
 RUN
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$work/running.sh" "$work" \
     "$session" ||
