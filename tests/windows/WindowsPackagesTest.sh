@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The portable zip holds the exe and every licence, with the notice naming the Qt source that the
-# exe is linked against; the installer, in a fresh Wine prefix, installs
-# the same files silently (/S) for the current user, with the Start menu entry 모라벨 and the
-# uninstaller registered under Apps & features; the program starts from that entry, shows its
-# window and closes. With the installed program running, a silent install over it and a silent
-# uninstall both end with exit code 2 and change nothing, and the installer run by hand asks to
-# close the program (cancel: 2 and no change; retry once it is closed: installed); an uninstall
-# that cannot remove a file
+# exe is linked against. The installer, in a fresh Wine prefix, installs the same files silently
+# (/S) for the current user, with the Start menu entry 모라벨 and the uninstaller registered under
+# Apps & features; the program starts from that entry, shows its window and closes. With the
+# installed program running, a silent install over it and a silent uninstall both end with exit
+# code 2 and change nothing, and the installer run by hand asks to close the program (cancelled:
+# 2 and no change; retried once it is closed: installed). An uninstall that cannot remove a file
 # ends with 2 and keeps its entry, its uninstaller and the shortcut. The silent uninstall then
 # leaves no file, shortcut or registry key behind.
 set -euo pipefail
