@@ -68,12 +68,9 @@ endforeach()
 
 # The manual page and Debian's copyright file and changelog mean nothing on Windows.
 if(UNIX)
-    # The copyright file in Debian's machine-readable format, with the holder and the text taken
-    # from LICENSE, so that the two always agree.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+    # The copyright file in Debian's machine-readable format, with the holder
+    # (cmake/Copyright.cmake) and the text taken from LICENSE, so that the two always agree.
     file(READ LICENSE license)
-    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${license}")
-    set(STATCALC_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
     string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n" "" license "${license}")
     string(STRIP "${license}" license)
     string(REPLACE "\n" "\n " license " ${license}")
