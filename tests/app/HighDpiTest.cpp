@@ -5,14 +5,17 @@
 #include "app/HighDpi.h"
 #include "app/MainWindow.h"
 
+#include "../support/SplitSkippingEmpty.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QtTest>
 
+#include <cerrno>
 #include <vector>
 
 #ifndef Q_OS_WIN
@@ -20,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+using statcalc::testing::splitSkippingEmpty;
 
 namespace {
 
@@ -46,26 +51,36 @@ int printFormMetrics(int argc, char* argv[])
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text();
         if (!text.isEmpty())
-            out << " text " << widget->fontMetrics().horizontalAdvance(text);
+            // The text's advance, as a label sizes itself by (horizontalAdvance is Qt 5.11's).
+            out << " text " << widget->fontMetrics().size(0, text).width();
         out << '\n';
     }
     return 0;
 }
 
+// How a child ended (empty if normally with status 0), and what it wrote.
+struct ChildRun
+{
+    QString outcome;
+    QByteArray output;
+    QByteArray errors;
+};
+
 #ifndef Q_OS_WIN
 // Under qemu-user, which runs the arm64 build's tests, QProcess cannot start anything: Qt forks
 // with clone's CLONE_PIDFD wherever the kernel has it, and Debian 12's qemu 7.2 refuses that flag.
-// posix_spawn's clone passes, and the child runs under the same emulator.
-QByteArray outputUnderEmulator(const QString& emulator, const QProcessEnvironment& environment)
+// posix_spawn's clone passes, and the child runs under the same emulator. Its output goes to
+// files, which cannot fill up and stall it as a pipe that is read later would.
+ChildRun runUnderEmulator(const QString& emulator, const QProcessEnvironment& environment)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
+    QTemporaryFile output;
+    QTemporaryFile errors;
+    if (!output.open() || !errors.open())
+        return {QStringLiteral("could not be started: no temporary file"), {}, {}};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    posix_spawn_file_actions_adddup2(&actions, output.handle(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors.handle(), STDERR_FILENO);
     QByteArray emulatorPath = QFile::encodeName(emulator);
     QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
     char* arguments[] = {emulatorPath.data(), program.data(), nullptr};
@@ -78,46 +93,73 @@ QByteArray outputUnderEmulator(const QString& emulator, const QProcessEnvironmen
     variablePointers.push_back(nullptr);
 
     pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments,
-                                      variablePointers.data()) == 0;
+    const int error =
+        posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments, variablePointers.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    QFile output;
-    output.open(pipeEnds[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    const QByteArray text = output.readAll();
+    if (error != 0)
+        return {QStringLiteral("could not be started: %1").arg(qt_error_string(error)), {}, {}};
     int status = 0;
-    if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return {};
-    return text;
+    pid_t waited = 0;
+    do
+        waited = waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited != pid)
+        return {QStringLiteral("was lost: %1").arg(qt_error_string(errno)), {}, {}};
+    ChildRun run;
+    if (WIFSIGNALED(status))
+        run.outcome = QStringLiteral("crashed");
+    else if (WEXITSTATUS(status) != 0)
+        run.outcome = QStringLiteral("exited with status %1").arg(WEXITSTATUS(status));
+    // The child wrote through descriptors that share these files' offsets.
+    output.seek(0);
+    errors.seek(0);
+    run.output = output.readAll();
+    run.errors = errors.readAll();
+    return run;
 }
 #endif
 
-// What the child prints, or nothing if it failed.
-QByteArray childOutput(const QProcessEnvironment& environment)
+ChildRun runChild(const QProcessEnvironment& environment)
 {
 #ifndef Q_OS_WIN
     const QString emulator = qEnvironmentVariable("STATCALC_EMULATOR");
     if (!emulator.isEmpty())
-        return outputUnderEmulator(emulator, environment);
+        return runUnderEmulator(emulator, environment);
 #endif
     QProcess child;
     child.setProcessEnvironment(environment);
     // Text mode: on Windows the child's stdout ends its lines with \r\n.
     child.start(QCoreApplication::applicationFilePath(), QStringList(),
                 QIODevice::ReadOnly | QIODevice::Text);
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
-        return {};
-    return child.readAllStandardOutput();
+    ChildRun run;
+    if (!child.waitForFinished(30000)) {
+        run.outcome = QStringLiteral("did not finish: %1").arg(child.errorString());
+        child.kill();
+        child.waitForFinished();
+    } else if (child.exitStatus() == QProcess::CrashExit) {
+        run.outcome = QStringLiteral("crashed");
+    } else if (child.exitCode() != 0) {
+        run.outcome = QStringLiteral("exited with status %1").arg(child.exitCode());
+    }
+    run.output = child.readAllStandardOutput();
+    run.errors = child.readAllStandardError();
+    return run;
 }
 
-QStringList metricsAt(int dpi)
+// Runs the child at the given DPI and hands back its lines; the test fails, with the child's exit
+// status and error output, unless the child ends normally with status 0.
+void metricsAt(int dpi, QStringList& lines)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kProbeVariable, "1");
     environment.insert("QT_FONT_DPI", QString::number(dpi));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    return QString::fromUtf8(childOutput(environment)).split('\n', Qt::SkipEmptyParts);
+    const ChildRun run = runChild(environment);
+    QVERIFY2(run.outcome.isEmpty(),
+             qPrintable(QStringLiteral("the child at %1 DPI %2; its error output:\n%3")
+                            .arg(dpi)
+                            .arg(run.outcome, QString::fromLocal8Bit(run.errors))));
+    lines = splitSkippingEmpty(QString::fromUtf8(run.output), '\n');
 }
 
 } // namespace
@@ -132,8 +174,14 @@ private slots:
 
 void HighDpiTest::formScalesAsOneAt150Percent()
 {
-    const QStringList normal = metricsAt(96);
-    const QStringList high = metricsAt(144);
+    QStringList normal;
+    QStringList high;
+    metricsAt(96, normal);
+    if (QTest::currentTestFailed())
+        return;
+    metricsAt(144, high);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(normal.size() > 2);
     QCOMPARE(normal.first(), QStringLiteral("ratio 1"));
     QCOMPARE(high.first(), QStringLiteral("ratio 1.5"));

@@ -157,18 +157,18 @@ public:
         const std::uint64_t half = std::uint64_t{1} << (low - 1);
         const std::uint64_t lowMask = (half << 1) - 1;
         switch (random.below(5)) {
-        case 0:
+        case 0: // a tie
             significand = (significand & ~lowMask) | half;
-            break; // a tie
-        case 1:
+            break;
+        case 1: // just below
             significand = (significand & ~lowMask) | (half - 1);
-            break; // just below
-        case 2:
+            break;
+        case 2: // just above
             significand = (significand & ~lowMask) | (half + 1);
-            break; // just above
-        case 3:
+            break;
+        case 3: // exact
             significand = (significand & ~lowMask);
-            break; // exact
+            break;
         default:
             break;
         }
@@ -183,18 +183,18 @@ public:
         const std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
         const std::uint64_t exponentOnes = (std::uint64_t{1} << exponentBits) - 1;
         switch (random.below(8)) {
-        case 0:
+        case 0: // subnormal
             value = (value & ~(exponentOnes << fractionBits));
-            break; // subnormal
-        case 1:
+            break;
+        case 1: // NaN or inf
             value = value | (exponentOnes << fractionBits);
-            break; // NaN or inf
-        case 2:
+            break;
+        case 2: // inf
             value = (value & ~fractionMask) | (exponentOnes << fractionBits);
-            break; // inf
-        case 3:
+            break;
+        case 3: // zero
             value = value & ~fractionMask & ~(exponentOnes << fractionBits);
-            break; // zero
+            break;
         default:
             break;
         }
