@@ -1,10 +1,25 @@
 #include "app/MainWindow.h"
 
-#include "model/ExtendedPrecisionScope.h"
+#include "model/FloatingPointScope.h"
 #include "search/AllocationSearch.h"
+#include "search/ResultText.h"
 #include "ui/MainWindowForm.h"
 #include "ui/ReadStatInputs.h"
 #include "ui/ShowSearchResult.h"
+
+namespace {
+
+// Parses the fields, runs the search and builds the report text in the default floating-point
+// state, whatever state the thread was left in. The scope ends with the text: the box's nested
+// event loop runs painting and input code that must see, and may change, the thread's own state.
+QString computeReport(const MainWindowForm& form,
+                      statcalc::SearchResult (*search)(const statcalc::StatInputs&))
+{
+    const statcalc::FloatingPointScope defaultFloatingPoint;
+    return statcalc::searchResultText(search(statcalc::readStatInputs(form)));
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), form(new MainWindowForm)
 {
@@ -13,16 +28,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), form(new MainWind
 
 MainWindow::~MainWindow() = default;
 
-// Each click parses, searches and reports under its own floating-point state, whatever state the
-// thread was left in; the box is shown within it too, so that the report is built there.
 void MainWindow::on_pushButton_clicked()
 {
-    const statcalc::ExtendedPrecisionScope exactArithmetic;
-    statcalc::showSearchResult(this, statcalc::runBossSearch(statcalc::readStatInputs(*form)));
+    statcalc::showSearchResult(this, computeReport(*form, statcalc::runBossSearch));
 }
 
 void MainWindow::on_pushButton_normal_clicked()
 {
-    const statcalc::ExtendedPrecisionScope exactArithmetic;
-    statcalc::showSearchResult(this, statcalc::runNormalSearch(statcalc::readStatInputs(*form)));
+    statcalc::showSearchResult(this, computeReport(*form, statcalc::runNormalSearch));
 }

@@ -1,7 +1,6 @@
 #include "model/IntegerConversion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace statcalc {
@@ -12,7 +11,7 @@ using IntLimits = std::numeric_limits<std::int32_t>;
 
 std::int32_t truncateToInt(Extended value)
 {
-    if (std::isnan(value))
+    if (isnan(value))
         return 0;
     // Both bounds are exact in extended precision; everything strictly between them truncates
     // into the int range.

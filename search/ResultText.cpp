@@ -1,7 +1,6 @@
 #include "search/ResultText.h"
 
 #include <array>
-#include <cmath>
 
 namespace statcalc {
 
@@ -18,11 +17,11 @@ constexpr const char* kIncreaseLabel = "최종뎀 증가량 ";
 // is exact: in float, 0.49999997 would round up.
 Extended roundHalfAwayFromZero(float x)
 {
-    const Extended magnitude = std::fabs(static_cast<Extended>(x));
-    Extended rounded = std::ceil(magnitude);
-    if (rounded - magnitude > 0.5L)
+    const Extended magnitude = fabs(static_cast<Extended>(x));
+    Extended rounded = ceil(magnitude);
+    if (rounded - magnitude > 0.5)
         rounded -= 1;
-    return std::copysign(rounded, static_cast<Extended>(x));
+    return copysign(rounded, static_cast<Extended>(x));
 }
 
 QString pointsText(const std::variant<float, std::int32_t>& points)

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "search/SearchResult.h"
-
+class QString;
 class QWidget;
 
 namespace statcalc {
 
-// Shows the report of a search in a modal information box over the parent, and returns when the
-// user has dismissed it.
-void showSearchResult(QWidget* parent, const SearchResult& result);
+// Shows the report of a search (searchResultText) in a modal information box over the parent, and
+// returns when the user has dismissed it.
+void showSearchResult(QWidget* parent, const QString& resultText);
 
 } // namespace statcalc

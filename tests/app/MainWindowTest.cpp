@@ -20,6 +20,8 @@ struct ShownBox
     QString title;
     QString text;
     QStringList buttons;
+    // The hardware floating point's control register while the box is open.
+    std::uint64_t control;
 };
 
 // Clicks a button while recording, and dismissing, every message box that it opens.
@@ -32,7 +34,7 @@ QList<ShownBox> clickAndDismissBoxes(QPushButton* button)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr)
             return;
-        ShownBox record{box->windowTitle(), box->text(), {}};
+        ShownBox record{box->windowTitle(), box->text(), {}, controlRegister()};
         for (const QAbstractButton* boxButton : box->buttons())
             record.buttons.append(boxButton->text());
         shown.append(record);
@@ -180,18 +182,21 @@ void MainWindowTest::eachButtonIsConnectedOnceToItsSlotAndNothingElse()
 
 void MainWindowTest::aClickComputesAlikeWhateverStateItStartsIn_data()
 {
-    QTest::addColumn<X87Precision>("precision");
-    QTest::addColumn<Rounding>("rounding");
-    QTest::newRow("53-bit precision, as Windows starts a thread")
-        << X87Precision::Double << Rounding::Nearest;
-    QTest::newRow("24-bit precision, rounding up") << X87Precision::Single << Rounding::Up;
+    QTest::addColumn<HardwareState>("state");
+    HardwareState up;
+    up.rounding = Rounding::Up;
+    up.flushSubnormals = true;
+    HardwareState towardZero;
+    towardZero.rounding = Rounding::TowardZero;
+    QTest::newRow("rounding up, flushing subnormals") << up;
+    QTest::newRow("rounding toward zero") << towardZero;
 }
 
-// The report of the full computation, and the thread's own state once the box is dismissed.
+// The report of the full computation; the box itself, with its event loop, runs in the thread's
+// own state, which is also what the thread has once the box is dismissed.
 void MainWindowTest::aClickComputesAlikeWhateverStateItStartsIn()
 {
-    QFETCH(X87Precision, precision);
-    QFETCH(Rounding, rounding);
+    QFETCH(HardwareState, state);
 
     MainWindow window;
     window.show();
@@ -199,18 +204,19 @@ void MainWindowTest::aClickComputesAlikeWhateverStateItStartsIn()
     fill(window, "Dmg=157.8 Boss=30.2 Def=67.6 Cri=53.2 CDmg=185.3 TDef=308.1 HCri=5 HCDmg=6 "
                  "HDef=1 HDmg=5 HBoss=1 StatPoint=307");
     QList<ShownBox> boxes;
-    FloatingPointControl before{};
-    FloatingPointControl after{};
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
     {
-        const InheritedFloatingPointState state(precision, rounding);
-        before = currentControl();
+        const InheritedFloatingPointState inherited(state);
+        before = controlRegister();
         boxes = clickAndDismissBoxes(window.findChild<QPushButton*>("pushButton_normal"));
-        after = currentControl();
+        after = controlRegister();
     }
+    QCOMPARE(before, controlFor(state));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, reportText("9 6 10 7 1", "33", "17352.9"));
-    QCOMPARE(after.x87, before.x87);
-    QCOMPARE(after.sse & 0xffc0u, before.sse & 0xffc0u);
+    QCOMPARE(boxes.first().control, before);
+    QCOMPARE(after, before);
 }
 
 void MainWindowTest::closingTheWindowEndsTheEventLoopWithZero()

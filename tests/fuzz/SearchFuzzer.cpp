@@ -107,7 +107,7 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
             break;
         }
         check(points >= static_cast<float>(*cost), "a purchase is paid for");
-        points = static_cast<float>(static_cast<long double>(points) - *cost);
+        points = static_cast<float>(static_cast<Extended>(points) - *cost);
         ++levels[stat];
     }
     if (debugLines.size() == bought) {

@@ -127,7 +127,7 @@ void DamageFactorTest::truncatedDamageTotalsEnterAsTheirSum()
     QCOMPARE(in.damage + in.bossDamage, 99);
     QVERIFY(damageStatFactor(99) == static_cast<float>(1.99));
     QVERIFY(bossFactorOf(in) == static_cast<Extended>(static_cast<float>(1.99)));
-    QVERIFY(normalFactorOf(in) == 1.5L);
+    QVERIFY(normalFactorOf(in) == 1.5);
 }
 
 void DamageFactorTest::noDefenceMeansFactorOne_data()

@@ -101,7 +101,7 @@ void LevelRulesTest::ignoreDefenceFromBaseZeroClimbsByThree()
         total = static_cast<float>(nextLevelTotal(StatKind::IgnoreDefence, total, held));
         QVERIFY2(total == 3.0f * (held + 1), qPrintable(QString::number(total)));
     }
-    QVERIFY(nextLevelTotal(StatKind::IgnoreDefence, 27.0f, 9) == 30.0L);
+    QVERIFY(nextLevelTotal(StatKind::IgnoreDefence, 27.0f, 9) == 30.0);
 }
 
 void LevelRulesTest::ignoreDefenceCombinesMultiplicatively_data()
@@ -131,7 +131,7 @@ void LevelRulesTest::ignoreDefenceBelowTheLevelsShareGivesNegativeBase()
     const float base = baseIgnoreDefence(0.0f, 9);
     QVERIFY(qAbs(base - -36.9863f) < 1e-4f);
     const Extended next = nextLevelTotal(StatKind::IgnoreDefence, 0.0f, 9);
-    QVERIFY(qAbs(next - 4.1096L) < 1e-4L);
+    QVERIFY(qAbs(next - 4.1096) < 1e-4);
     QVERIFY(next == static_cast<float>(next));
 }
 

@@ -55,7 +55,7 @@ void ResultTextTest::increaseJustBelowAHalfRoundsDown()
 
 void ResultTextTest::increaseJustBelowTheInitialFactorIsNegativeZero()
 {
-    const float percent = increasePercent(1.0f, 1 - 1e-12L);
+    const float percent = increasePercent(1.0f, 1 - Extended(1e-12));
     QVERIFY(percent == 0.0f && std::signbit(percent));
 }
 
@@ -99,7 +99,7 @@ void ResultTextTest::eightLinesWithAlignedLabels()
     else
         result.remainingPoints = static_cast<std::int32_t>(points.toInt());
     result.initialFactor = 1;
-    result.finalFactor = 1.09L;
+    result.finalFactor = 1.09;
 
     const QString expected = QString::fromUtf8("크리티컬발동 1\n"
                                                "크리 데미지   22\n"

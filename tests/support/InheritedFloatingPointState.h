@@ -4,9 +4,121 @@
 
 #include <cstdint>
 
+#if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
 namespace statcalc::testing {
+
+enum class Rounding
+{
+    Nearest,
+    Down,
+    Up,
+    TowardZero,
+};
+
+// What a caller may leave changed in the hardware floating point that a click still uses.
+struct HardwareState
+{
+    Rounding rounding = Rounding::Nearest;
+    // SSE flush-to-zero and denormals-are-zero; ARM64 flush-to-zero.
+    bool flushSubnormals = false;
+    // Traps on invalid operation, division by zero and overflow.
+    bool trapping = false;
+};
+
+#if defined(__x86_64__)
+
+// MXCSR without its flags (bits 0-5), which exceptionFlags gives.
+inline constexpr std::uint64_t kDefaultControl = 0x1f80;
+
+inline std::uint64_t controlRegister()
+{
+    return _mm_getcsr() & ~0x3fu;
+}
+
+inline std::uint64_t exceptionFlags()
+{
+    return _mm_getcsr() & 0x3fu;
+}
+
+// Clears the flags too, so that an unmasked exception whose flag is raised cannot trap.
+inline void setControlRegister(std::uint64_t control)
+{
+    _mm_setcsr(static_cast<unsigned>(control & ~0x3fu));
+}
+
+inline std::uint64_t controlFor(const HardwareState& state)
+{
+    constexpr std::uint64_t kRoundingCodes[] = {0x0000, 0x2000, 0x4000, 0x6000};
+    std::uint64_t control = kDefaultControl | kRoundingCodes[static_cast<int>(state.rounding)];
+    if (state.flushSubnormals)
+        control |= 0x8040;
+    if (state.trapping)
+        control &= ~std::uint64_t{0x0080 | 0x0200 | 0x0400};
+    return control;
+}
+
+#elif defined(__aarch64__)
+
+// FPCR; the flags are in FPSR.
+inline constexpr std::uint64_t kDefaultControl = 0;
+
+inline std::uint64_t controlRegister()
+{
+    std::uint64_t control = 0;
+    asm volatile("mrs %0, fpcr" : "=r"(control) : : "memory");
+    return control;
+}
+
+inline std::uint64_t exceptionFlags()
+{
+    std::uint64_t status = 0;
+    asm volatile("mrs %0, fpsr" : "=r"(status) : : "memory");
+    return status & 0x9f;
+}
+
+inline void setControlRegister(std::uint64_t control)
+{
+    asm volatile("msr fpsr, %0" : : "r"(std::uint64_t{0}) : "memory");
+    asm volatile("msr fpcr, %0" : : "r"(control) : "memory");
+}
+
+inline std::uint64_t controlFor(const HardwareState& state)
+{
+    // RMode, bits 22-23: to nearest, toward plus infinity, toward minus infinity, toward zero.
+    constexpr std::uint64_t kRoundingCodes[] = {0, 2u << 22, 1u << 22, 3u << 22};
+    std::uint64_t control = kRoundingCodes[static_cast<int>(state.rounding)];
+    if (state.flushSubnormals)
+        control |= 1u << 24;
+    if (state.trapping)
+        control |= 0x0700; // IOE, DZE, OFE; cores without trapping ignore them
+    return control;
+}
+
+#else
+#error "the floating-point state tests know x86-64 and ARM64 only"
+#endif
+
+// Puts the hardware floating point into a state that a caller might leave it in, and brings the
+// previous state back at the end of its life.
+class InheritedFloatingPointState
+{
+public:
+    explicit InheritedFloatingPointState(const HardwareState& state) : previous(controlRegister())
+    {
+        setControlRegister(controlFor(state));
+    }
+    ~InheritedFloatingPointState() { setControlRegister(previous); }
+    InheritedFloatingPointState(const InheritedFloatingPointState&) = delete;
+    InheritedFloatingPointState& operator=(const InheritedFloatingPointState&) = delete;
+
+private:
+    std::uint64_t previous;
+};
+
+#if defined(__x86_64__)
 
 // x87 precision control, bits 8-9 of the control word.
 enum class X87Precision : std::uint16_t
@@ -16,78 +128,44 @@ enum class X87Precision : std::uint16_t
     Extended = 0x0300,
 };
 
-// Rounding direction, as bits 10-11 of the x87 control word; MXCSR holds the same code in bits
-// 13-14.
-enum class Rounding : std::uint16_t
+inline std::uint16_t x87Control()
 {
-    Nearest = 0x0000,
-    Down = 0x0400,
-    Up = 0x0800,
-    TowardZero = 0x0c00,
-};
-
-struct FloatingPointControl
-{
-    std::uint16_t x87;
-    std::uint32_t sse;
-};
-
-inline FloatingPointControl currentControl()
-{
-    FloatingPointControl control{};
-    asm volatile("fnstcw %0" : "=m"(control.x87) : : "memory");
-    control.sse = _mm_getcsr();
+    std::uint16_t control = 0;
+    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
     return control;
 }
 
-// Clears the x87 flags first, so that unmasking an exception whose flag is raised cannot trap.
-inline void setControl(const FloatingPointControl& control)
+inline void setX87Control(std::uint16_t control)
 {
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(control.x87) : "memory");
-    _mm_setcsr(control.sse);
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(control) : "memory");
 }
 
-// The six exception flags of the x87 status word.
-inline std::uint16_t x87Flags()
-{
-    std::uint16_t status = 0;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-    return status & 0x3f;
-}
-
-// x87 and SSE exception masks share their bit order: invalid, denormal, divide by zero,
-// overflow, underflow, precision.
-inline constexpr std::uint16_t kInvalidDivideOverflow = 0x01 | 0x04 | 0x08;
-
-// Puts the thread into the state that a caller might leave it in, as Windows or a loaded
-// library does, and brings the previous state back at the end of its life.
-class InheritedFloatingPointState
+// The x87 unit's precision and rounding as Windows (53 bits) or a loaded library may leave them.
+class InheritedX87State
 {
 public:
-    InheritedFloatingPointState(X87Precision precision, Rounding rounding,
-                                std::uint16_t unmaskedExceptions = 0)
-        : previous(currentControl())
+    InheritedX87State(X87Precision precision, Rounding rounding) : previous(x87Control())
     {
         constexpr std::uint16_t kPrecisionAndRounding = 0x0f00;
-        constexpr std::uint32_t kSseRounding = 0x6000;
-        const auto mode = static_cast<std::uint16_t>(rounding);
-        FloatingPointControl control = previous;
-        control.x87 = static_cast<std::uint16_t>(
-            (control.x87 & ~kPrecisionAndRounding & ~unmaskedExceptions) |
-            static_cast<std::uint16_t>(precision) | mode);
-        control.sse = (control.sse & ~kSseRounding & ~(std::uint32_t{unmaskedExceptions} << 7)) |
-                      (std::uint32_t{mode} << 3);
-        setControl(control);
+        const auto roundingCode = static_cast<std::uint16_t>(static_cast<int>(rounding) << 10);
+        setX87Control(static_cast<std::uint16_t>((previous & ~kPrecisionAndRounding) |
+                                                 static_cast<std::uint16_t>(precision) |
+                                                 roundingCode));
     }
-    ~InheritedFloatingPointState() { setControl(previous); }
-    InheritedFloatingPointState(const InheritedFloatingPointState&) = delete;
-    InheritedFloatingPointState& operator=(const InheritedFloatingPointState&) = delete;
+    ~InheritedX87State() { setX87Control(previous); }
+    InheritedX87State(const InheritedX87State&) = delete;
+    InheritedX87State& operator=(const InheritedX87State&) = delete;
 
 private:
-    FloatingPointControl previous;
+    std::uint16_t previous;
 };
+
+#endif
 
 } // namespace statcalc::testing
 
-Q_DECLARE_METATYPE(statcalc::testing::X87Precision)
 Q_DECLARE_METATYPE(statcalc::testing::Rounding)
+Q_DECLARE_METATYPE(statcalc::testing::HardwareState)
+#if defined(__x86_64__)
+Q_DECLARE_METATYPE(statcalc::testing::X87Precision)
+#endif
