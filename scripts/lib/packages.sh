@@ -42,3 +42,10 @@ WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64
 # What its tests need beyond that: an X server for starting the installed program, Windows' Latin
 # UI font and a Korean one, and the tools that look into the exe and the zip.
 WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool fonts-wine fonts-noto-cjk icoutils unzip)
+
+# What the browser build needs in its Debian 13 root (scripts/web): emscripten, Debian's Qt 6 for
+# the host tools of the same version, what fetching and building Qt's source takes, the Korean
+# font and fontTools to cut it, and Chromium with node for the tests. The machine itself needs
+# only debootstrap.
+WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev xz-utils
+    fonts-nanum python3-fonttools nodejs chromium brotli)
