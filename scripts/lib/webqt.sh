@@ -34,10 +34,13 @@ web_qt_key() {
 }
 
 # ensure_web_qt: sets WEB_QT_PREFIX to the installed Qt for WebAssembly, building it first when
-# the cache has none for this source version, configure line and emscripten.
+# the cache has none for this source version, configure line and emscripten, and exports EMSDK,
+# which Qt's CMake files read when a program is configured.
 ensure_web_qt() {
     local cache=/cache version key apt_dir
     apt_dir=$(mktemp -d "$cache/apt.XXXXXX")
+    # apt fetches as its own user, who must reach the folder.
+    chmod 755 "$apt_dir"
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
     # The root's own sources, as deb-src entries.
     debian_source_lists "$apt_dir"
@@ -48,6 +51,7 @@ ensure_web_qt() {
     [ -n "$version" ] || { echo "no source package $WEB_QT_SOURCE_PACKAGE found" >&2; return 1; }
     key=$(web_qt_key "$version")
     WEB_QT_PREFIX=$cache/$key
+    export EMSDK=$WEB_QT_PREFIX/emsdk
     if [ -f "$WEB_QT_PREFIX/.complete" ]; then
         echo "Qt for WebAssembly: $WEB_QT_PREFIX (cached)"
         rm -rf "$apt_dir"
@@ -70,11 +74,11 @@ ensure_web_qt() {
     # Qt's configure looks for emscripten in an emsdk folder; Debian installs it elsewhere. The
     # stand-in stays with the installed Qt, whose toolchain file keeps pointing into it.
     rm -rf "$WEB_QT_PREFIX"
-    mkdir -p "$WEB_QT_PREFIX/emsdk/upstream" "$work/build"
-    ln -s /usr/share/emscripten "$WEB_QT_PREFIX/emsdk/upstream/emscripten"
-    echo "EMSCRIPTEN_ROOT = 'upstream/emscripten'" >"$WEB_QT_PREFIX/emsdk/.emscripten"
+    mkdir -p "$EMSDK/upstream" "$work/build"
+    ln -s /usr/share/emscripten "$EMSDK/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = 'upstream/emscripten'" >"$EMSDK/.emscripten"
     echo "[$(elapsed "$start")] 2/4 configuring"
-    (cd "$work/build" && EMSDK=$WEB_QT_PREFIX/emsdk "$work/source/configure" \
+    (cd "$work/build" && "$work/source/configure" \
         -prefix "$WEB_QT_PREFIX" "${WEB_QT_CONFIGURE_OPTIONS[@]}" >>"$log" 2>&1) ||
         { tail -n 40 "$log"; return 1; }
     echo "[$(elapsed "$start")] 3/4 compiling on $jobs cores"

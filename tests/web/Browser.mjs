@@ -106,11 +106,13 @@ export async function openBrowser() {
             return result.value;
         },
         stderr: () => stderr,
+        // Asks the browser to quit and waits until it has, so that the profile can go.
         close: async () => {
-            child.stdio[3].end();
-            child.kill();
-            await exited;
-            rmSync(profile, { recursive: true, force: true });
+            const quitting = send('Browser.close').catch(() => {});
+            const timer = setTimeout(() => child.kill('SIGKILL'), 10000);
+            await Promise.all([quitting, exited]);
+            clearTimeout(timer);
+            rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
         },
     };
     await page.send('Runtime.enable');

@@ -5,20 +5,23 @@ import { basename, dirname } from 'node:path';
 import { openBrowser, serveFolder, waitFor } from './Browser.mjs';
 
 const [suite, ...testArguments] = process.argv.slice(2);
-// The suite is an emscripten program that runs its main as soon as it is loaded; this page hands
-// it its arguments and takes its output and exit status.
+// The suite is an emscripten program that Qt names <suite>_entry. This page starts it, runs its
+// main with the arguments (callMain returns main's status, as Qt's own loader uses it) and takes
+// its output.
+const script = basename(suite);
 const harness = `<!doctype html>
 <meta charset="utf-8">
+<script src="${script}"></script>
 <script>
-  var Module = {
-    arguments: ${JSON.stringify(testArguments)},
+  window.${script.replace(/\.js$/, '').replace(/[^A-Za-z0-9_]/g, '_')}_entry({
+    noInitialRun: true,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    quit: (status) => { window.suiteStatus = status; },
     onAbort: (what) => { console.error('aborted: ' + what); window.suiteStatus = 134; },
-  };
-</script>
-<script src="${basename(suite)}"></script>`;
+  }).then((instance) => {
+    window.suiteStatus = instance.callMain(${JSON.stringify(testArguments)});
+  }).catch((error) => { console.error(String(error)); window.suiteStatus ??= 1; });
+</script>`;
 
 const server = await serveFolder(dirname(suite), { '/harness.html': harness });
 const page = await openBrowser();
