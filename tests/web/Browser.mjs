@@ -93,6 +93,7 @@ export async function openBrowser() {
     const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
     const page = {
         send: (method, params = {}) => send(method, params, sessionId),
+        sendToBrowser: send,
         on: (method, handler) => listeners.add((message) => {
             if (message.sessionId === sessionId && message.method === method)
                 handler(message.params);
