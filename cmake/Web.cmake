@@ -83,8 +83,9 @@ set(STATCALC_LICENCE_TABLE
 set(STATCALC_NOTICE_TEMPLATE data/web/NOTICE.txt.in)
 include(cmake/Licences.cmake)
 
-# The zip holds one folder; its files carry the time of the commit, so that the same commit gives
-# the same bytes.
+# The zip holds one folder; its files carry the time of the commit and stand in a fixed order, so
+# that the same commit gives the same bytes.
+set(CMAKE_INSTALL_MESSAGE NEVER)
 set(STATCALC_PACKAGE_NAME statcalc-${PROJECT_VERSION}-web)
 set(STATCALC_ZIP ${PROJECT_BINARY_DIR}/${STATCALC_PACKAGE_NAME}.zip)
 set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
@@ -99,9 +100,12 @@ add_custom_command(OUTPUT ${STATCALC_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/stage ${STATCALC_ZIP}
     COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR}
         --prefix ${PROJECT_BINARY_DIR}/stage/${STATCALC_PACKAGE_NAME}
+    # The files in one order wherever the folder is read.
+    COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/stage
+        sh -c "find ${STATCALC_PACKAGE_NAME} -type f | LC_ALL=C sort >files.txt"
     COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/stage
         ${CMAKE_COMMAND} -E tar cf ${STATCALC_ZIP} --format=zip
-        "--mtime=${STATCALC_ZIP_TIME}" ${STATCALC_PACKAGE_NAME}
+        "--mtime=${STATCALC_ZIP_TIME}" --files-from=files.txt
     DEPENDS statcalc ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
     COMMENT "Packing ${STATCALC_PACKAGE_NAME}.zip"
     VERBATIM)
