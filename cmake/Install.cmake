@@ -20,6 +20,30 @@ configure_file(data/statcalc.desktop.in ${STATCALC_APP_ID}.desktop @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${STATCALC_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The release date is written once, in the changelog's latest entry (as Debian wants it, in the
+# form of RFC 5322); the metainfo takes it from there as YYYY-MM-DD.
+set(changelog_template ${PROJECT_SOURCE_DIR}/data/debian/changelog.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_template})
+file(STRINGS ${changelog_template} latest_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT latest_trailer MATCHES ", ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "No date in the latest entry of ${changelog_template}: ${latest_trailer}")
+endif()
+set(release_day ${CMAKE_MATCH_1})
+set(release_year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} release_month)
+if(release_month EQUAL -1)
+    message(FATAL_ERROR "No month ${CMAKE_MATCH_2} in the date of ${changelog_template}")
+endif()
+math(EXPR release_month "${release_month} + 1")
+foreach(part release_month release_day)
+    string(LENGTH "${${part}}" length)
+    if(length EQUAL 1)
+        set(${part} 0${${part}})
+    endif()
+endforeach()
+set(STATCALC_RELEASE_DATE ${release_year}-${release_month}-${release_day})
+
 # The metainfo leaves out the homepage and the screenshots when their address is not set.
 set(metainfo_template ${PROJECT_SOURCE_DIR}/data/statcalc.metainfo.xml.in)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metainfo_template})
@@ -44,12 +68,9 @@ endforeach()
 
 # The manual page and Debian's copyright file and changelog mean nothing on Windows.
 if(UNIX)
-    # The copyright file in Debian's machine-readable format, with the holder and the text taken
-    # from LICENSE, so that the two always agree.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+    # The copyright file in Debian's machine-readable format, with the holder
+    # (cmake/Copyright.cmake) and the text taken from LICENSE, so that the two always agree.
     file(READ LICENSE license)
-    string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${license}")
-    set(STATCALC_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
     string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n" "" license "${license}")
     string(STRIP "${license}" license)
     string(REPLACE "\n" "\n " license " ${license}")

@@ -3,8 +3,9 @@
 # Configured through cmake/WindowsToolchain.cmake; scripts/windows does all of it.
 
 set(STATCALC_PRODUCT_NAME "모라벨")
-set(STATCALC_PUBLISHER "statcalc maintainers")
-file(STRINGS LICENSE STATCALC_COPYRIGHT REGEX "^Copyright" LIMIT_COUNT 1)
+# What Task Manager shows for the running program: Korean, as the window ("stat point allocation
+# calculator").
+set(STATCALC_FILE_DESCRIPTION "${STATCALC_PRODUCT_NAME} 스탯 포인트 분배 계산기")
 
 set(STATCALC_MANIFEST ${PROJECT_BINARY_DIR}/generated/app/statcalc.exe.manifest)
 configure_file(app/statcalc.manifest.in ${STATCALC_MANIFEST} @ONLY)
@@ -18,5 +19,6 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} --codepage=65001")
 # Stripped: the symbols would double the size of the file and help no user.
 target_link_options(statcalc PRIVATE -s)
 
+include(cmake/WindowsDllSearch.cmake)
 include(cmake/WindowsLicences.cmake)
 include(cmake/WindowsPackages.cmake)

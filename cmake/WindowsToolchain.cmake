@@ -11,6 +11,18 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 # The compiler checks run this file again and need the Qt location too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES STATCALC_QT_PREFIX)
+# Qt's package folders follow STATCALC_QT_PREFIX, also in a build folder that found another Qt
+# before (an older source version, say): otherwise the exe would stay linked to the Qt that the
+# cache names while its licence notice describes the new one.
+get_cmake_property(cached_variables CACHE_VARIABLES)
+foreach(variable IN LISTS cached_variables)
+    if(variable MATCHES "^Qt5[A-Za-z0-9]*_DIR$")
+        string(FIND "${${variable}}/" "${STATCALC_QT_PREFIX}/" position)
+        if(NOT position EQUAL 0)
+            unset(${variable} CACHE)
+        endif()
+    endif()
+endforeach()
 # Libraries, headers and CMake packages come from MinGW's sysroot and the cross Qt only; Qt's
 # host tools (moc) are found through its package files.
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${STATCALC_QT_PREFIX})

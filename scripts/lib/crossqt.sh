@@ -66,16 +66,67 @@ private_apt() {
         -o Dir::Cache="$dir/cache" "$@"
 }
 
-# qt_cache_key VERSION: the source version, a digest of the configure options and the compiler.
+# Where the libraries think they are installed, and where the compiler's output says their source
+# and build folders were: fixed paths, so that a Qt built in any folder gives the same bytes (the
+# prefix is stored in QtCore, and the bundled code's assertions name their source files). Only
+# -extprefix, the folder Qt is really installed into, differs from one cache to another.
+QT_RECORDED_PREFIX=/opt/statcalc-qt
+QT_RECORDED_SOURCE=/usr/src/statcalc-qt/source
+QT_RECORDED_BUILD=/usr/src/statcalc-qt/build
+
+# qt_folder_options SOURCE BUILD: the configure options that name folders.
+qt_folder_options() {
+    local maps="-ffile-prefix-map=$1=$QT_RECORDED_SOURCE -ffile-prefix-map=$2=$QT_RECORDED_BUILD"
+    printf '%s\n' -prefix "$QT_RECORDED_PREFIX" "QMAKE_CFLAGS+=$maps" "QMAKE_CXXFLAGS+=$maps"
+}
+
+# qt_cache_key VERSION: the source version, a digest of the configure options (with the recorded
+# folders, not the real ones) and the compiler.
 qt_cache_key() {
     local digest
     digest=$({
         printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}"
+        qt_folder_options SOURCE BUILD
         dpkg-query --show "${CROSS_COMPILER_PACKAGES[@]}"
         x86_64-w64-mingw32-g++-posix --version | head -n 1
     } | sha256sum | cut -c 1-12)
     echo "qt-$1-$digest"
 }
+
+# listed_qt_version: the version of the Qt source that this machine's own package lists offer,
+# read without the network. Those lists are what apt-get update brings up to date, so a security
+# update of Qt reaches them as it reaches the machine's own Qt; empty if they do not know Qt.
+listed_qt_version() {
+    apt-cache show --no-all-versions qtbase5-dev 2>/dev/null | awk -v source="$QT_SOURCE_PACKAGE" '
+        $1 == "Source:" && $2 == source { listed = $3 }
+        $1 == "Version:" { version = $2 }
+        END { gsub(/[()]/, "", listed); print (listed != "" ? listed : version) }'
+}
+
+# read_source_index DIR: reads Debian's source index into the private apt folder DIR and prints
+# the version of the Qt source it offers; nothing if it offers none or cannot be read.
+read_source_index() {
+    local dir=$1
+    mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
+    debian_source_lists "$dir"
+    # A repository without sources (a third party's) fails its part of the update, which is why
+    # its status is not checked here; without a network no index is read and no version found.
+    private_apt "$dir" update -qq >>"$dir/update.log" 2>&1 || true
+    local uris
+    uris=$(private_apt "$dir" source --print-uris "$QT_SOURCE_PACKAGE" 2>>"$dir/update.log") ||
+        return 0
+    sed -n -E "s/^'[^']+' ${QT_SOURCE_PACKAGE}_([^ ]+)\\.dsc .*/\\1/p" <<<"$uris"
+}
+
+# indexed_qt_version CACHE: what read_source_index prints, from a folder of its own in CACHE that
+# is removed however this ends.
+indexed_qt_version() (
+    local dir
+    dir=$(mktemp -d "$1/apt.XXXXXX")
+    trap 'rm -rf "$dir"' EXIT
+    echo "Reading Debian's source index for $QT_SOURCE_PACKAGE" >&2
+    read_source_index "$dir"
+)
 
 # elapsed SINCE: minutes and seconds since the epoch second SINCE.
 elapsed() {
@@ -84,84 +135,128 @@ elapsed() {
 }
 
 # ensure_cross_qt: sets CROSS_QT_PREFIX to the installed cross Qt, building it first when the
-# cache has none for this source version, configure line and compiler. With STATCALC_QT_SOURCE
-# naming an unpacked (and perhaps changed) qtbase source folder, that source is built instead of
-# Debian's current one; remove its cache folder to rebuild it after further changes.
+# cache has none for this source version, configure line and compiler. With a finished Qt in the
+# cache nothing is fetched. With STATCALC_QT_SOURCE naming an unpacked (and perhaps changed)
+# qtbase source folder, that source is built instead of Debian's; remove its cache folder to
+# rebuild it after further changes.
 ensure_cross_qt() {
     local cache=${STATCALC_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc}
-    local version key source_dir apt_dir=""
+    local version key source_dir=""
     mkdir -p "$cache"
     if [ -n "${STATCALC_QT_SOURCE:-}" ]; then
         source_dir=$(realpath "$STATCALC_QT_SOURCE")
         version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)-local
         key=$(qt_cache_key "$version-$(echo "$source_dir" | sha256sum | cut -c 1-8)")
     else
-        apt_dir=$(mktemp -d "$cache/apt.XXXXXX")
-        mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-        debian_source_lists "$apt_dir"
-        echo "Reading Debian's source index for $QT_SOURCE_PACKAGE"
-        # A repository without sources (a third party's) fails its part of the update; apt-get
-        # source below fails in turn if no signed index offers the package.
-        private_apt "$apt_dir" update -qq || echo "(some source indexes could not be read)"
-        version=$(private_apt "$apt_dir" source --print-uris "$QT_SOURCE_PACKAGE" |
-            sed -n -E "s/^'[^']+' ${QT_SOURCE_PACKAGE}_([^ ]+)\\.dsc .*/\\1/p")
-        [ -n "$version" ] || { echo "no source package $QT_SOURCE_PACKAGE found" >&2; return 1; }
+        version=$(listed_qt_version)
         key=$(qt_cache_key "$version")
+        if [ -z "$version" ] || [ ! -f "$cache/$key/.complete" ]; then
+            local listed=$version
+            version=$(indexed_qt_version "$cache")
+            if [ -z "$version" ]; then
+                echo "No cross Qt${listed:+ $listed} in $cache yet, and Debian's source index for" \
+                    "$QT_SOURCE_PACKAGE could not be read: building it needs the network once." >&2
+                return 1
+            fi
+            key=$(qt_cache_key "$version")
+        fi
     fi
     CROSS_QT_PREFIX=$cache/$key
-    if [ -f "$CROSS_QT_PREFIX/.complete" ]; then
-        echo "Cross Qt: $CROSS_QT_PREFIX (cached)"
-        [ -z "$apt_dir" ] || rm -rf "$apt_dir"
-        return 0
+    if [ ! -f "$CROSS_QT_PREFIX/.complete" ]; then
+        # One build per key at a time: a second run waits for the first and then uses its Qt.
+        local lock
+        exec {lock}>"$CROSS_QT_PREFIX.lock"
+        if ! flock --nonblock "$lock"; then
+            echo "Waiting for another run that is building $CROSS_QT_PREFIX"
+            flock "$lock"
+        fi
+        [ -f "$CROSS_QT_PREFIX/.complete" ] ||
+            build_cross_qt "$cache" "$key" "$version" "$source_dir"
+        local status=$?
+        exec {lock}>&-
+        [ "$status" -eq 0 ] || return "$status"
     fi
+    echo "Cross Qt: $CROSS_QT_PREFIX"
+}
 
-    local start work log
+# build_cross_qt CACHE KEY VERSION [SOURCE]: builds and installs the cross Qt into CACHE/KEY, from
+# SOURCE or else from Debian's source of VERSION, in the folder CACHE/KEY.build. Called with the
+# key's lock held. Whatever ends it before the Qt is complete (a failure, Ctrl-C, SIGTERM) removes
+# the build folder and the unfinished Qt and keeps only the log, CACHE/KEY.log; a folder left by a
+# run that was killed outright is removed when the next one starts.
+build_cross_qt() (
+    local cache=$1 key=$2 version=$3 source_dir=$4
+    local prefix=$cache/$key work=$cache/$key.build log=$cache/$key.log make_pid=""
+    local start
     start=$(date +%s)
-    work=$(mktemp -d "$cache/build.XXXXXX")
-    log=$work/build.log
-    echo "Building Qt $version for Windows once, into $CROSS_QT_PREFIX."
-    echo "This first step takes minutes (about 6 on 16 cores, 20 on 2); the log is $log."
-    if [ -n "$apt_dir" ]; then
+    discard() {
+        echo "The cross Qt build stopped; removing its folders, keeping its log $log" >&2
+        if [ -n "$make_pid" ]; then
+            kill -TERM "$make_pid" 2>/dev/null || true
+            wait "$make_pid" 2>/dev/null || true
+        fi
+        rm -rf "$work" "$prefix"
+    }
+    failed() {
+        tail -n 40 "$log" >&2
+        exit 1
+    }
+    trap discard EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work/bin" "$work/build"
+    : >"$log"
+    echo "Building Qt $version for Windows once, into $prefix; the log is $log."
+    if [ -z "$source_dir" ]; then
         echo "[$(elapsed "$start")] 1/4 fetching and unpacking the source"
-        (cd "$work" && private_apt "$apt_dir" source --download-only \
-            "$QT_SOURCE_PACKAGE=$version" >>"$log" 2>&1 &&
-            dpkg-source -x ./*.dsc source >>"$log" 2>&1) || { tail -n 20 "$log"; return 1; }
-        rm -rf "$apt_dir"
+        [ "$(read_source_index "$work/apt")" = "$version" ] || {
+            echo "Debian's source index no longer offers $QT_SOURCE_PACKAGE $version" >&2
+            exit 1
+        }
+        (cd "$work" &&
+            private_apt "$work/apt" source --download-only "$QT_SOURCE_PACKAGE=$version" &&
+            dpkg-source -x ./*.dsc source) >>"$log" 2>&1 || failed
         source_dir=$work/source
     fi
 
     # Qt's mkspec names the compilers by the CROSS_COMPILE prefix alone; these shims make sure it
     # gets the posix-thread variant whatever the system's alternatives say.
-    mkdir -p "$work/bin" "$work/build"
-    local tool
+    local tool options
     for tool in gcc g++; do
         ln -s "/usr/bin/x86_64-w64-mingw32-$tool-posix" "$work/bin/x86_64-w64-mingw32-$tool"
     done
-    rm -rf "$CROSS_QT_PREFIX"
+    mapfile -t options < <(qt_folder_options "$source_dir" "$work/build")
     echo "[$(elapsed "$start")] 2/4 configuring"
     (cd "$work/build" && PATH=$work/bin:$PATH MAKEFLAGS=-j$(nproc) \
-        "$source_dir/configure" -prefix "$CROSS_QT_PREFIX" "${QT_CONFIGURE_OPTIONS[@]}" \
-        >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
+        "$source_dir/configure" "${options[@]}" -extprefix "$prefix" "${QT_CONFIGURE_OPTIONS[@]}" \
+        >>"$log" 2>&1) || failed
     echo "[$(elapsed "$start")] 3/4 compiling on $(nproc) cores"
-    (cd "$work/build" && PATH=$work/bin:$PATH make -j"$(nproc)" >>"$log" 2>&1) &
-    local make_pid=$!
+    (cd "$work/build" && PATH=$work/bin:$PATH exec make -j"$(nproc)" >>"$log" 2>&1) &
+    make_pid=$!
     while ! wait_quietly "$make_pid" 60; do
-        echo "[$(elapsed "$start")]     $(grep -c -E '^x86_64-w64-mingw32-g\+\+ ' "$log") files compiled"
+        local compiled
+        compiled=$(grep -c -E '^x86_64-w64-mingw32-g\+\+ ' "$log") || true
+        echo "[$(elapsed "$start")]     $compiled files compiled"
     done
-    wait "$make_pid" || { tail -n 40 "$log"; return 1; }
+    wait "$make_pid" || { make_pid=""; failed; }
+    make_pid=""
     echo "[$(elapsed "$start")] 4/4 installing"
-    (cd "$work/build" && make install >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
+    (cd "$work/build" && make install >>"$log" 2>&1) || failed
 
     # The licence texts travel with the build: Qt's own and those of the code it bundles.
-    mkdir -p "$CROSS_QT_PREFIX/licenses"
+    mkdir -p "$prefix/licenses"
     (cd "$source_dir" && find . \( -iname '*licen[cs]e*' -o -name 'COPYING*' -o -name FTL.TXT \
         -o -name qt_attribution.json \) -type f -not -path './tests/*' -not -path './examples/*' \
-        -print0 | xargs -0 cp --parents -t "$CROSS_QT_PREFIX/licenses")
-    echo "$QT_SOURCE_PACKAGE $version" >"$CROSS_QT_PREFIX/source-package"
-    touch "$CROSS_QT_PREFIX/.complete"
+        -print0 | xargs -0 cp --parents -t "$prefix/licenses")
+    echo "$QT_SOURCE_PACKAGE $version" >"$prefix/source-package"
+    mv "$log" "$prefix/build.log"
+    touch "$prefix/.complete"
+    trap - EXIT
     rm -rf "$work"
     echo "[$(elapsed "$start")] Qt for Windows is ready"
-}
+)
 
 # wait_quietly PID SECONDS: true once PID has ended, false if it still runs after SECONDS.
 wait_quietly() {

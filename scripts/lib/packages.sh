@@ -3,10 +3,11 @@
 
 ensure_packages() {
     local missing=()
-    local package
+    local package status
     for package in "$@"; do
-        dpkg-query --show --showformat='${db:Status-Status}' "$package" 2>/dev/null |
-            grep -qx installed || missing+=("$package")
+        status=$(dpkg-query --show --showformat='${db:Status-Status}' "$package" 2>/dev/null) ||
+            status=""
+        [ "$status" = installed ] || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 

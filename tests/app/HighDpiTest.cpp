@@ -5,12 +5,16 @@
 #include "app/HighDpi.h"
 #include "app/MainWindow.h"
 
+#include "../support/SplitSkippingEmpty.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QTextStream>
 #include <QtTest>
+
+using statcalc::testing::splitSkippingEmpty;
 
 namespace {
 
@@ -37,13 +41,16 @@ int printFormMetrics(int argc, char* argv[])
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text();
         if (!text.isEmpty())
-            out << " text " << widget->fontMetrics().horizontalAdvance(text);
+            // The text's advance, as a label sizes itself by (horizontalAdvance is Qt 5.11's).
+            out << " text " << widget->fontMetrics().size(0, text).width();
         out << '\n';
     }
     return 0;
 }
 
-QStringList metricsAt(int dpi)
+// Runs the child at the given DPI and hands back its lines; the test fails, with the child's exit
+// status and error output, unless the child ends normally with status 0.
+void metricsAt(int dpi, QStringList& lines)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -54,9 +61,21 @@ QStringList metricsAt(int dpi)
     // Text mode: on Windows the child's stdout ends its lines with \r\n.
     child.start(QCoreApplication::applicationFilePath(), QStringList(),
                 QIODevice::ReadOnly | QIODevice::Text);
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QString outcome;
+    if (!child.waitForFinished(30000)) {
+        outcome = QStringLiteral("did not finish: %1").arg(child.errorString());
+        child.kill();
+        child.waitForFinished();
+    } else if (child.exitStatus() == QProcess::CrashExit) {
+        outcome = QStringLiteral("crashed");
+    } else if (child.exitCode() != 0) {
+        outcome = QStringLiteral("exited with status %1").arg(child.exitCode());
+    }
+    QVERIFY2(outcome.isEmpty(),
+             qPrintable(QStringLiteral("the child at %1 DPI %2; its error output:\n%3")
+                            .arg(dpi)
+                            .arg(outcome, QString::fromLocal8Bit(child.readAllStandardError()))));
+    lines = splitSkippingEmpty(QString::fromUtf8(child.readAllStandardOutput()), '\n');
 }
 
 } // namespace
@@ -71,8 +90,14 @@ private slots:
 
 void HighDpiTest::formScalesAsOneAt150Percent()
 {
-    const QStringList normal = metricsAt(96);
-    const QStringList high = metricsAt(144);
+    QStringList normal;
+    QStringList high;
+    metricsAt(96, normal);
+    if (QTest::currentTestFailed())
+        return;
+    metricsAt(144, high);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(normal.size() > 2);
     QCOMPARE(normal.first(), QStringLiteral("ratio 1"));
     QCOMPARE(high.first(), QStringLiteral("ratio 1.5"));

@@ -3,6 +3,7 @@
 #include "../support/DebugCapture.h"
 #include "../support/FieldTexts.h"
 #include "../support/InheritedFloatingPointState.h"
+#include "../support/SplitSkippingEmpty.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,7 +51,7 @@ void fill(MainWindow& window, const QString& description)
 {
     for (const char* suffix : kFieldSuffixes)
         window.findChild<QLineEdit*>(QString("lineEdit_") + suffix)->clear();
-    for (const QString& assignment : description.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& assignment : splitSkippingEmpty(description, ' ')) {
         const QStringList parts = assignment.split('=');
         window.findChild<QLineEdit*>("lineEdit_" + parts.at(0))->setText(parts.at(1));
     }

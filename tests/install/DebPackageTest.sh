@@ -2,16 +2,24 @@
 # The Debian package holds the program, its desktop entry, icons, metainfo, manual page,
 # copyright file and changelog, depends on the packages of the libraries the program links,
 # recommends a Hangul font, and lintian finds no error and no warning in it.
-set -euo pipefail
+# Arguments: the source folder, a build folder of this test's own, the app id, and the options
+# of the suite's build.
+. "$(dirname "$0")/strict.sh"
 . "$(dirname "$0")/appstream.sh"
-build=$1
-app_id=$2
+. "$(dirname "$0")/own_build.sh"
+source=$1
+build=$2
+app_id=$3
+shift 3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$(find "$out" -maxdepth 1 -name 'statcalc_*.deb' | head -n 1)
-[ -n "$deb" ] || { echo "no package was built"; exit 1; }
+build_own_copy "$source" "$build" "$@"
+output=$(cd "$build" && cpack -G DEB -B "$out" 2>&1) ||
+    { echo "$output"; echo "cpack failed"; exit 1; }
+debs=("$out"/statcalc_*.deb)
+[ -f "${debs[0]}" ] || { echo "$output"; echo "cpack made no package"; exit 1; }
+deb=${debs[0]}
 
 contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/bin/statcalc "./usr/share/applications/$app_id.desktop" \
@@ -30,19 +38,22 @@ program=$out/root/usr/bin/statcalc
 owner_of() {
     # ld.so and dpkg may disagree on whether a library lies in /lib or /usr/lib, which a merged
     # /usr makes the same place.
-    local candidate
+    local candidate owners
     for candidate in "$1" "/usr$1" "${1#/usr}"; do
-        dpkg-query --search "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 && return 0
+        if owners=$(dpkg-query --search "$candidate" 2>/dev/null); then
+            echo "${owners%%:*}"
+            return 0
+        fi
     done
-    return 0
 }
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g')
 needed=$(readelf --dynamic "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 [ -n "$needed" ] || { echo "the program links no library"; exit 1; }
+resolved=$(ldd "$program")
 for library in $needed; do
-    path=$(ldd "$program" | awk -v lib="$library" '$1 == lib { print $3 }')
+    path=$(awk -v lib="$library" '$1 == lib { print $3 }' <<<"$resolved")
     [ -n "$path" ] || { echo "$library is not found"; exit 1; }
     package=$(owner_of "$path")
     [ -n "$package" ] || { echo "no package owns $path"; exit 1; }
@@ -50,25 +61,40 @@ for library in $needed; do
         { echo "no dependency on $package, which holds $library"; exit 1; }
 done
 
-[ "$(dpkg-deb --field "$deb" Package)" = statcalc ]
-[ "$(dpkg-deb --field "$deb" Recommends)" = "fonts-nanum | fonts-noto-cjk" ] ||
-    { echo "does not recommend a Hangul font"; exit 1; }
-dpkg-deb --field "$deb" Description | grep -q "stat points"
-# A new version needs its own changelog entry.
-changelog_version=$(zcat "$out/root/usr/share/doc/statcalc/changelog.gz" |
-    dpkg-parsechangelog --file - --show-field Version)
-[ "$changelog_version" = "$(dpkg-deb --field "$deb" Version)" ] ||
-    { echo "the changelog's latest entry is $changelog_version"; exit 1; }
+# field NAME: the control file's field NAME, or nothing.
+field() {
+    dpkg-deb --field "$deb" "$1"
+}
+# expect_field NAME VALUE: the field NAME is VALUE.
+expect_field() {
+    local found
+    found=$(field "$1")
+    [ "$found" = "$2" ] || { echo "the package's $1 is \"$found\", not \"$2\""; exit 1; }
+}
+expect_field Package statcalc
+expect_field Recommends "fonts-nanum | fonts-noto-cjk"
+description=$(field Description)
+[[ $description == *"stat points"* ]] ||
+    { echo "the description does not speak of stat points: $description"; exit 1; }
+# A new version needs its own changelog entry, and the metainfo names the release by its date.
+changelog=$(zcat "$out/root/usr/share/doc/statcalc/changelog.gz")
+expect_field Version "$(dpkg-parsechangelog --file - --show-field Version <<<"$changelog")"
+changelog_date=$(dpkg-parsechangelog --file - --show-field Date <<<"$changelog")
+release_date=$(date --utc --date="$changelog_date" +%F)
+metainfo=$out/root/usr/share/metainfo/$app_id.metainfo.xml
+grep -qF "date=\"$release_date\"" "$metainfo" ||
+    { echo "the metainfo's release is not dated $release_date:"; grep release "$metainfo"; exit 1; }
 
-report=$(lintian --fail-on none --display-info "$deb" 2>&1)
+report=$(lintian --fail-on none --display-info "$deb" 2>&1) ||
+    { echo "$report"; echo "lintian itself failed"; exit 1; }
 echo "$report"
 problems=$(grep -E '^[EW]: ' <<<"$report" || true)
-metainfo=$out/root/usr/share/metainfo/$app_id.metainfo.xml
 if ! grep -q '<url type="homepage">' "$metainfo"; then
     # Lintian passes on AppStream 1.0's warning of the homepage that is not configured; the tree is
     # validated here instead, with just that warning taken as a note.
     problems=$(grep -v '^W: statcalc: appstream-metadata-validation-failed ' <<<"$problems" || true)
-    appstream_validate validate-tree "$out/root" "$metainfo"
+    appstream_validate validate-tree "$out/root" "$metainfo" ||
+        { echo "appstreamcli rejects the installed tree"; exit 1; }
 fi
 [ -z "$problems" ] || { echo "lintian reports errors or warnings"; exit 1; }
 echo "package $(basename "$deb") is complete, and lintian reports no error or warning that counts"

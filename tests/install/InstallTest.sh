@@ -2,14 +2,21 @@
 # cmake --install puts the program, the desktop entry, the five icons, the metainfo, the manual
 # page, the copyright file and the changelog in place, and the desktop entry and metainfo pass
 # their validators.
-set -euo pipefail
+# Arguments: the source folder, a build folder of this test's own, the app id, and the options
+# of the suite's build.
+. "$(dirname "$0")/strict.sh"
 . "$(dirname "$0")/appstream.sh"
-build=$1
-app_id=$2
+. "$(dirname "$0")/own_build.sh"
+source=$1
+build=$2
+app_id=$3
+shift 3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+build_own_copy "$source" "$build" "$@"
+output=$(cmake --install "$build" --prefix "$prefix" 2>&1) ||
+    { echo "$output"; echo "cmake --install failed"; exit 1; }
 expected=(
     bin/statcalc
     "share/applications/$app_id.desktop"
@@ -26,10 +33,14 @@ for path in "${expected[@]}"; do
 done
 [ -x "$prefix/bin/statcalc" ] || { echo "bin/statcalc is not executable"; exit 1; }
 
-desktop-file-validate "$prefix/share/applications/$app_id.desktop"
-grep -qx "Name\[ko\]=모라벨" "$prefix/share/applications/$app_id.desktop"
-grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop"
-grep -qx "StartupWMClass=statcalc" "$prefix/share/applications/$app_id.desktop"
+desktop=$prefix/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" ||
+    { echo "desktop-file-validate rejects the desktop entry"; exit 1; }
+for line in "Name[ko]=모라벨" "Icon=$app_id" "StartupWMClass=statcalc"; do
+    grep -qxF "$line" "$desktop" ||
+        { echo "the desktop entry lacks the line $line; it reads:"; cat "$desktop"; exit 1; }
+done
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-appstream_validate validate "$metainfo" "$metainfo"
+appstream_validate validate "$metainfo" "$metainfo" ||
+    { echo "appstreamcli rejects the metainfo"; exit 1; }
 echo "installation is complete and valid"

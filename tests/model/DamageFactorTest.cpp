@@ -1,12 +1,15 @@
 #include "model/DamageFactor.h"
 #include "model/IntegerConversion.h"
 
+#include "../support/ExactValue.h"
+
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
 
 using namespace statcalc;
+using statcalc::testing::exact;
 
 namespace {
 
@@ -87,13 +90,14 @@ void DamageFactorTest::factorAndItsComponents()
     QFETCH(double, bossFactor);
     QFETCH(double, normalFactor);
 
-    QVERIFY(damageStatFactor(inputs.damage + inputs.bossDamage) == damageStat);
-    QVERIFY(defenceFactor(inputs.ignoreDefence, monsterDefenceFraction(inputs.monsterDefence)) ==
-            defence);
-    QVERIFY(critMultiplier(inputs.critDamage) == multiplier);
-    QVERIFY(critFactor(inputs.critRate, multiplier) == crit);
-    QVERIFY(bossFactorOf(inputs) == static_cast<Extended>(bossFactor));
-    QVERIFY(normalFactorOf(inputs) == static_cast<Extended>(normalFactor));
+    QCOMPARE(exact(damageStatFactor(inputs.damage + inputs.bossDamage)), exact(damageStat));
+    QCOMPARE(
+        exact(defenceFactor(inputs.ignoreDefence, monsterDefenceFraction(inputs.monsterDefence))),
+        exact(defence));
+    QCOMPARE(exact(critMultiplier(inputs.critDamage)), exact(multiplier));
+    QCOMPARE(exact(critFactor(inputs.critRate, multiplier)), exact(crit));
+    QCOMPARE(exact(bossFactorOf(inputs)), exact(bossFactor));
+    QCOMPARE(exact(normalFactorOf(inputs)), exact(normalFactor));
 }
 
 void DamageFactorTest::critRateAtOrAboveTheCapGivesTheMultiplier_data()
@@ -109,7 +113,7 @@ void DamageFactorTest::critRateAtOrAboveTheCapGivesTheMultiplier()
 {
     QFETCH(double, critRate);
     const float multiplier = critMultiplier(65.3f);
-    QVERIFY(critFactor(critRate, multiplier) == multiplier);
+    QCOMPARE(exact(critFactor(critRate, multiplier)), exact(multiplier));
 }
 
 void DamageFactorTest::critRateJustBelowTheCapStillBlends()
@@ -125,9 +129,9 @@ void DamageFactorTest::truncatedDamageTotalsEnterAsTheirSum()
     // Typed 50.9 and 49.9 reach the factor as 50 and 49.
     const FactorInputs in{truncateToInt(50.9f), truncateToInt(49.9f), 0, 0, 0, 0};
     QCOMPARE(in.damage + in.bossDamage, 99);
-    QVERIFY(damageStatFactor(99) == static_cast<float>(1.99));
-    QVERIFY(bossFactorOf(in) == static_cast<Extended>(static_cast<float>(1.99)));
-    QVERIFY(normalFactorOf(in) == 1.5);
+    QCOMPARE(exact(damageStatFactor(99)), exact(static_cast<float>(1.99)));
+    QCOMPARE(exact(bossFactorOf(in)), exact(static_cast<float>(1.99)));
+    QCOMPARE(exact(normalFactorOf(in)), exact(1.5));
 }
 
 void DamageFactorTest::noDefenceMeansFactorOne_data()
@@ -142,7 +146,7 @@ void DamageFactorTest::noDefenceMeansFactorOne_data()
 void DamageFactorTest::noDefenceMeansFactorOne()
 {
     QFETCH(float, ignoreDefence);
-    QVERIFY(defenceFactor(ignoreDefence, monsterDefenceFraction(0)) == 1.0f);
+    QCOMPARE(exact(defenceFactor(ignoreDefence, monsterDefenceFraction(0))), exact(1.0f));
 }
 
 void DamageFactorTest::normalFactorIgnoresBossDamage_data()
@@ -159,14 +163,14 @@ void DamageFactorTest::normalFactorIgnoresBossDamage()
     const FactorInputs reference{37, 0, 21.5f, 63.25f, 140.5f, 250};
     FactorInputs withBoss = reference;
     withBoss.bossDamage = bossDamage;
-    QVERIFY(normalFactorOf(withBoss) == normalFactorOf(reference));
+    QCOMPARE(exact(normalFactorOf(withBoss)), exact(normalFactorOf(reference)));
 }
 
 void DamageFactorTest::hugeDamageSumSaturates()
 {
     constexpr int kMax = std::numeric_limits<int>::max();
     const FactorInputs in{kMax, kMax, 0, 0, 0, 0};
-    QVERIFY(bossFactorOf(in) == static_cast<Extended>(damageStatFactor(kMax)));
+    QCOMPARE(exact(bossFactorOf(in)), exact(damageStatFactor(kMax)));
 }
 
 QTEST_APPLESS_MAIN(DamageFactorTest)

@@ -89,23 +89,27 @@ public:
 
     std::uint16_t sign() { return random.below(2) == 0 ? 0 : Extended::kSignBit; }
 
+    // Random parts are drawn one statement at a time, so that every compiler draws them alike.
     Extended withExponent(int biasedExponent)
     {
-        return Extended::fromImage(static_cast<std::uint16_t>(sign() | biasedExponent),
-                                   significand());
+        const auto signAndExponent = static_cast<std::uint16_t>(sign() | biasedExponent);
+        return Extended::fromImage(signAndExponent, significand());
     }
 
     // Any operand, weighted to the values where arithmetic goes wrong.
     Extended operand()
     {
         const int pick = random.below(1000);
-        if (pick < 20) // arbitrary 80-bit patterns
-            return Extended::fromImage(static_cast<std::uint16_t>(random.next()), random.next());
+        if (pick < 20) { // arbitrary 80-bit patterns
+            const auto signAndExponent = static_cast<std::uint16_t>(random.next());
+            return Extended::fromImage(signAndExponent, random.next());
+        }
         if (pick < 120)
             return kSpecialValues[static_cast<std::size_t>(random.below(kSpecialValues.size()))];
         if (pick < 220) { // subnormals, and now and then a pseudo-denormal
             const std::uint64_t fraction = (random.next() >> 1) >> random.below(64);
-            return Extended::fromImage(sign(),
+            const std::uint16_t signBit = sign();
+            return Extended::fromImage(signBit,
                                        random.below(10) == 0 ? fraction | kIntegerBit : fraction);
         }
         if (pick < 300) // at the overflow edge
@@ -136,7 +140,8 @@ public:
         // almost the same magnitude
         const std::uint64_t nudged =
             a.significand() + static_cast<std::uint64_t>(random.below(5)) - 2;
-        return Extended::fromImage(static_cast<std::uint16_t>(sign() | exponent), nudged);
+        const auto signAndExponent = static_cast<std::uint16_t>(sign() | exponent);
+        return Extended::fromImage(signAndExponent, nudged);
     }
 
     // An operand whose rounding to a format of the given precision and exponent range is hard:
@@ -152,23 +157,23 @@ public:
         const std::uint64_t half = std::uint64_t{1} << (low - 1);
         const std::uint64_t lowMask = (half << 1) - 1;
         switch (random.below(5)) {
-        case 0:
+        case 0: // a tie
             significand = (significand & ~lowMask) | half;
-            break; // a tie
-        case 1:
+            break;
+        case 1: // just below
             significand = (significand & ~lowMask) | (half - 1);
-            break; // just below
-        case 2:
+            break;
+        case 2: // just above
             significand = (significand & ~lowMask) | (half + 1);
-            break; // just above
-        case 3:
+            break;
+        case 3: // exact
             significand = (significand & ~lowMask);
-            break; // exact
+            break;
         default:
             break;
         }
-        return Extended::fromImage(static_cast<std::uint16_t>(sign() | (kBias + exponent)),
-                                   significand);
+        const auto signAndExponent = static_cast<std::uint16_t>(sign() | (kBias + exponent));
+        return Extended::fromImage(signAndExponent, significand);
     }
 
     // A 32- or 64-bit pattern for a float or double: often special or subnormal.
@@ -178,18 +183,18 @@ public:
         const std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
         const std::uint64_t exponentOnes = (std::uint64_t{1} << exponentBits) - 1;
         switch (random.below(8)) {
-        case 0:
+        case 0: // subnormal
             value = (value & ~(exponentOnes << fractionBits));
-            break; // subnormal
-        case 1:
+            break;
+        case 1: // NaN or inf
             value = value | (exponentOnes << fractionBits);
-            break; // NaN or inf
-        case 2:
+            break;
+        case 2: // inf
             value = (value & ~fractionMask) | (exponentOnes << fractionBits);
-            break; // inf
-        case 3:
+            break;
+        case 3: // zero
             value = value & ~fractionMask & ~(exponentOnes << fractionBits);
-            break; // zero
+            break;
         default:
             break;
         }

@@ -1,11 +1,14 @@
 #include "model/LevelRules.h"
 
+#include "../support/ExactValue.h"
+
 #include <QtTest>
 
 #include <limits>
 #include <numeric>
 
 using namespace statcalc;
+using statcalc::testing::exact;
 
 Q_DECLARE_METATYPE(statcalc::StatKind)
 
@@ -90,18 +93,18 @@ void LevelRulesTest::stepOfOneLevel()
     QFETCH(float, total);
     QFETCH(int, levelsHeld);
     QFETCH(double, expected);
-    QVERIFY(nextLevelTotal(stat, total, levelsHeld) == static_cast<Extended>(expected));
+    QCOMPARE(exact(nextLevelTotal(stat, total, levelsHeld)), exact(expected));
 }
 
 void LevelRulesTest::ignoreDefenceFromBaseZeroClimbsByThree()
 {
     float total = 0;
     for (int held = 0; held < 10; ++held) {
-        QVERIFY(baseIgnoreDefence(total, held) == 0.0f);
+        QCOMPARE(exact(baseIgnoreDefence(total, held)), exact(0.0f));
         total = static_cast<float>(nextLevelTotal(StatKind::IgnoreDefence, total, held));
-        QVERIFY2(total == 3.0f * (held + 1), qPrintable(QString::number(total)));
+        QCOMPARE(exact(total), exact(3.0f * (held + 1)));
     }
-    QVERIFY(nextLevelTotal(StatKind::IgnoreDefence, 27.0f, 9) == 30.0);
+    QCOMPARE(exact(nextLevelTotal(StatKind::IgnoreDefence, 27.0f, 9)), exact(30.0));
 }
 
 void LevelRulesTest::ignoreDefenceCombinesMultiplicatively_data()
@@ -121,8 +124,8 @@ void LevelRulesTest::ignoreDefenceCombinesMultiplicatively()
     QFETCH(int, levelsHeld);
     QFETCH(float, base);
     QFETCH(float, next);
-    QVERIFY(baseIgnoreDefence(total, levelsHeld) == base);
-    QVERIFY(nextLevelTotal(StatKind::IgnoreDefence, total, levelsHeld) == next);
+    QCOMPARE(exact(baseIgnoreDefence(total, levelsHeld)), exact(base));
+    QCOMPARE(exact(nextLevelTotal(StatKind::IgnoreDefence, total, levelsHeld)), exact(next));
 }
 
 void LevelRulesTest::ignoreDefenceBelowTheLevelsShareGivesNegativeBase()
@@ -132,7 +135,7 @@ void LevelRulesTest::ignoreDefenceBelowTheLevelsShareGivesNegativeBase()
     QVERIFY(qAbs(base - -36.9863f) < 1e-4f);
     const Extended next = nextLevelTotal(StatKind::IgnoreDefence, 0.0f, 9);
     QVERIFY(qAbs(next - 4.1096) < 1e-4);
-    QVERIFY(next == static_cast<float>(next));
+    QCOMPARE(exact(next), exact(static_cast<float>(next)));
 }
 
 QTEST_APPLESS_MAIN(LevelRulesTest)

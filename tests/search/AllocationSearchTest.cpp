@@ -3,6 +3,7 @@
 
 #include "../support/DebugCapture.h"
 #include "../support/FieldTexts.h"
+#include "../support/SplitSkippingEmpty.h"
 
 #include <QtTest>
 
@@ -17,7 +18,7 @@ using Search = SearchResult (*)(const StatInputs&);
 QStringList debugLines(const QString& stats)
 {
     QStringList lines;
-    for (const QString& stat : stats.split(' ', Qt::SkipEmptyParts))
+    for (const QString& stat : splitSkippingEmpty(stats, ' '))
         lines.append('"' + stat + '"');
     return lines;
 }

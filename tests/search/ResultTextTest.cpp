@@ -1,10 +1,13 @@
 #include "search/ResultText.h"
 
+#include "../support/ExactValue.h"
+
 #include <QtTest>
 
 #include <cmath>
 
 using namespace statcalc;
+using statcalc::testing::exact;
 
 class ResultTextTest : public QObject
 {
@@ -50,13 +53,13 @@ void ResultTextTest::increaseJustBelowAHalfRoundsDown()
     const float justBelowHalf = std::nextafter(0.5f, 0.0f);
     const Extended finalFactor = 1 + static_cast<Extended>(justBelowHalf) / 10000;
     const float percent = increasePercent(1.0f, finalFactor);
-    QVERIFY(percent == 0.0f && !std::signbit(percent));
+    QCOMPARE(exact(percent), exact(0.0f));
 }
 
 void ResultTextTest::increaseJustBelowTheInitialFactorIsNegativeZero()
 {
     const float percent = increasePercent(1.0f, 1 - Extended(1e-12));
-    QVERIFY(percent == 0.0f && std::signbit(percent));
+    QCOMPARE(exact(percent), exact(-0.0f));
 }
 
 void ResultTextTest::increaseOverAZeroInitialFactorIsStillFormatted_data()

@@ -1,8 +1,11 @@
 #include "search/StatInputs.h"
 
+#include "../support/ExactValue.h"
+
 #include <QtTest>
 
 using namespace statcalc;
+using statcalc::testing::exact;
 
 class StatInputsTest : public QObject
 {
@@ -29,12 +32,12 @@ void StatInputsTest::eachTextReachesItsOwnValue()
     texts.statPoints = "12";
 
     const StatInputs in = parseStatInputs(texts);
-    QVERIFY(in.damage == 1.5f);
-    QVERIFY(in.bossDamage == 2.5f);
-    QVERIFY(in.ignoreDefence == 3.5f);
-    QVERIFY(in.critRate == 4.5f);
-    QVERIFY(in.critDamage == 5.5f);
-    QVERIFY(in.monsterDefence == 6.5f);
+    QCOMPARE(exact(in.damage), exact(1.5f));
+    QCOMPARE(exact(in.bossDamage), exact(2.5f));
+    QCOMPARE(exact(in.ignoreDefence), exact(3.5f));
+    QCOMPARE(exact(in.critRate), exact(4.5f));
+    QCOMPARE(exact(in.critDamage), exact(5.5f));
+    QCOMPARE(exact(in.monsterDefence), exact(6.5f));
     QCOMPARE(in.levelsHeld, (PerStat<std::int32_t>{7, 8, 9, 10, 11}));
     QCOMPARE(in.statPoints, 12);
 }
@@ -56,7 +59,7 @@ void StatInputsTest::textsThatDoNotParseReadAsZero()
     texts.levelsHeld[indexOf(StatKind::Damage)] = text;
     texts.statPoints = text;
     const StatInputs in = parseStatInputs(texts);
-    QVERIFY(in.damage == 0.0f);
+    QCOMPARE(exact(in.damage), exact(0.0f));
     QCOMPARE(in.levelsHeld[indexOf(StatKind::Damage)], 0);
     QCOMPARE(in.statPoints, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SplitSkippingEmpty.h"
 #include "search/StatInputs.h"
 
 #include <QStringList>
@@ -33,7 +34,7 @@ inline StatFieldTexts fieldTexts(const QString& description)
         {"StatPoint", &texts.statPoints},
         {"TDef", &texts.monsterDefence},
     }};
-    for (const QString& assignment : description.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& assignment : splitSkippingEmpty(description, ' ')) {
         const int equals = assignment.indexOf('=');
         const QString name = assignment.left(equals);
         bool known = false;

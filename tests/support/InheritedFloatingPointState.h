@@ -98,7 +98,7 @@ inline std::uint64_t controlFor(const HardwareState& state)
 }
 
 #else
-#error "the floating-point state tests know x86-64 and ARM64 only"
+#error "the floating-point state tests know x86-64 and ARM64 only (WebAssembly has no such state)"
 #endif
 
 // Puts the hardware floating point into a state that a caller might leave it in, and brings the

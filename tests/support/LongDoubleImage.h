@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -43,8 +44,10 @@ inline bool sameImage(const Extended& a, const Extended& b)
 // "sign and exponent:significand" in hex, and the value.
 inline QString imageText(const Extended& x)
 {
-    return QString::asprintf("%04x:%016llx (%La)", x.signAndExponent(),
-                             static_cast<unsigned long long>(x.significand()), toLongDouble(x));
+    char text[80];
+    std::snprintf(text, sizeof text, "%04x:%016llx (%La)", x.signAndExponent(),
+                  static_cast<unsigned long long>(x.significand()), toLongDouble(x));
+    return QString::fromLatin1(text);
 }
 
 } // namespace statcalc::testing

@@ -1,0 +1,152 @@
+#pragma once
+
+// A fixed pseudo-random table of field texts, the same on every platform, and the outcome of both
+// searches on each: what the comparisons between builds and CPUs look at.
+
+#include "search/AllocationSearch.h"
+#include "search/ResultText.h"
+
+#include "DebugCapture.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace statcalc::testing {
+
+// splitmix64; the texts are built from integers only, so no platform's formatting enters them.
+class CaseRandom
+{
+public:
+    explicit CaseRandom(std::uint64_t seed) : state(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+        return z ^ (z >> 31);
+    }
+    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+
+private:
+    std::uint64_t state;
+};
+
+// Texts that parse to the edges: nothing, not a number, infinities, huge and subnormal values,
+// negative zero, and numbers just off the caps and ties of the rules.
+inline const std::array<const char*, 24> kEdgeTexts{
+    "",         "abc",        "nan",         "inf",        "-inf", "-0",       "1e38",  "3.4e38",
+    "1e39",     "-3e38",      "1e-40",       "1e-45",      "99.9", "99.99999", "100",   "100.0001",
+    "16777217", "2147483647", "-2147483648", "2147483648", "0.5",  "-0.5",     "1e300", "0x10"};
+
+// A total: mostly a decimal with up to three places in a realistic range, sometimes negative or
+// an edge text.
+inline QString totalText(CaseRandom& random, int range)
+{
+    const int pick = random.below(20);
+    if (pick == 0)
+        return QString::fromLatin1(kEdgeTexts[static_cast<std::size_t>(random.below(24))]);
+    const int places = random.below(4);
+    int scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const int magnitude = random.below(range * scale + 1);
+    QString text = QString::number(magnitude / scale);
+    if (places > 0)
+        text += '.' + QString::number(magnitude % scale).rightJustified(places, '0');
+    return pick == 1 ? '-' + text : text;
+}
+
+inline QString levelText(CaseRandom& random)
+{
+    const int pick = random.below(30);
+    if (pick == 0)
+        return QString::fromLatin1(kEdgeTexts[static_cast<std::size_t>(random.below(24))]);
+    if (pick == 1)
+        return QString::number(random.below(40) - 20);
+    return QString::number(random.below(11));
+}
+
+inline QString pointsText(CaseRandom& random)
+{
+    const int pick = random.below(20);
+    if (pick == 0)
+        return QString::fromLatin1(kEdgeTexts[static_cast<std::size_t>(random.below(24))]);
+    if (pick == 1)
+        return QString::number(random.below(2000000) - 1000000);
+    if (pick == 2)
+        return QString::number(16777216 + random.below(64)); // where floats stop counting by one
+    return QString::number(random.below(400));
+}
+
+// Case number index of the table.
+inline StatFieldTexts searchCase(std::uint64_t index)
+{
+    CaseRandom random(0x5ea4c4a5e0000000 ^ (index * 0x2545f4914f6cdd1d));
+    StatFieldTexts texts;
+    texts.damage = totalText(random, 400);
+    texts.bossDamage = totalText(random, 400);
+    texts.ignoreDefence = totalText(random, 100);
+    texts.critRate = totalText(random, 120);
+    texts.critDamage = totalText(random, 300);
+    texts.monsterDefence = totalText(random, 400);
+    for (QString& level : texts.levelsHeld)
+        level = levelText(random);
+    texts.statPoints = pointsText(random);
+    return texts;
+}
+
+inline QString describe(const StatFieldTexts& t)
+{
+    QStringList levels;
+    for (const QString& level : t.levelsHeld)
+        levels.append('"' + level + '"');
+    return QStringLiteral("Dmg=\"%1\" Boss=\"%2\" Def=\"%3\" Cri=\"%4\" CDmg=\"%5\" TDef=\"%6\" "
+                          "levels %7 StatPoint=\"%8\"")
+        .arg(t.damage, t.bossDamage, t.ignoreDefence, t.critRate, t.critDamage, t.monsterDefence,
+             levels.join(' '), t.statPoints);
+}
+
+// The 80-bit image of a value, whether Extended is the software type or, in the reference build,
+// the x87 unit's long double.
+template <typename Value> QByteArray imageOf(const Value& value)
+{
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    if constexpr (std::is_class_v<Value>) {
+        significand = value.significand();
+        signAndExponent = value.signAndExponent();
+    } else {
+        std::memcpy(&significand, &value, 8);
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    }
+    return QByteArray::number(static_cast<qulonglong>(signAndExponent), 16) + ':' +
+           QByteArray::number(static_cast<qulonglong>(significand), 16);
+}
+
+// Both searches on the texts, in one line: each report (line feeds as "/"), the boss search's
+// debug lines, and each final factor's image.
+inline QByteArray searchOutcome(const StatFieldTexts& texts)
+{
+    const StatInputs inputs = parseStatInputs(texts);
+    QByteArray line;
+    QStringList steps;
+    {
+        const DebugCapture debug;
+        const SearchResult boss = runBossSearch(inputs);
+        steps = debug.lines();
+        line +=
+            searchResultText(boss).toUtf8().replace('\n', '/') + '|' + imageOf(boss.finalFactor);
+    }
+    line += '|' + steps.join(',').toUtf8() + '|';
+    const SearchResult normal = runNormalSearch(inputs);
+    line +=
+        searchResultText(normal).toUtf8().replace('\n', '/') + '|' + imageOf(normal.finalFactor);
+    return line;
+}
+
+} // namespace statcalc::testing

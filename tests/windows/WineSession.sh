@@ -1,0 +1,31 @@
+# Sourced by the Windows tests' scripts that run statcalc.exe under Wine and an X server.
+fail() { echo "FAIL: $*"; exit 1; }
+# wait_for_window TITLE: the first window whose title matches the regular expression TITLE,
+# within a minute.
+wait_for_window() {
+    local windows=""
+    for _ in $(seq 120); do
+        windows=$(xdotool search --name "$1" 2>/dev/null || true)
+        [ -z "$windows" ] || { echo "${windows%%$'\n'*}"; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
+# Whether statcalc.exe runs in this prefix. Wine's process list holds winedbg itself, which shows
+# that it was read.
+program_runs() {
+    local processes
+    processes=$(wine winedbg --command "info proc" </dev/null 2>&1) ||
+        fail "winedbg could not list Wine's processes: $processes"
+    [[ "$processes" == *"'winedbg.exe'"* ]] || fail "Wine's process list lacks winedbg: $processes"
+    [[ "${processes,,}" == *"'statcalc.exe'"* ]]
+}
+# Asks the program to close (WM_CLOSE, as the window's close button does) and waits for its end.
+close_program() {
+    wine taskkill /im statcalc.exe </dev/null || fail "taskkill could not ask statcalc.exe to close"
+    for _ in $(seq 60); do
+        program_runs || return 0
+        sleep 0.5
+    done
+    fail "the program did not end when its window was asked to close"
+}
