@@ -3,6 +3,8 @@
 # licenses/) made by the target web-package.
 
 set(STATCALC_PRODUCT_NAME "모라벨")
+# The zip is made by installing into a folder; its file list says nothing.
+set(CMAKE_INSTALL_MESSAGE NEVER)
 
 # The result box is modal: exec() waits in a nested event loop for the click on "OK". In a browser
 # the program may not block, so emscripten's asyncify rewrites the code to unwind to the browser
@@ -85,7 +87,6 @@ include(cmake/Licences.cmake)
 
 # The zip holds one folder; its files carry the time of the commit and stand in a fixed order, so
 # that the same commit gives the same bytes.
-set(CMAKE_INSTALL_MESSAGE NEVER)
 set(STATCALC_PACKAGE_NAME statcalc-${PROJECT_VERSION}-web)
 set(STATCALC_ZIP ${PROJECT_BINARY_DIR}/${STATCALC_PACKAGE_NAME}.zip)
 set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
