@@ -85,8 +85,8 @@ set(STATCALC_LICENCE_TABLE
 set(STATCALC_NOTICE_TEMPLATE data/web/NOTICE.txt.in)
 include(cmake/Licences.cmake)
 
-# The zip holds one folder; its files carry the time of the commit and stand in a fixed order, so
-# that the same commit gives the same bytes.
+# The zip holds one folder; its files carry the time of the commit and stand in a fixed order,
+# with no owner, permission or extra time fields, so that the same commit gives the same bytes.
 set(STATCALC_PACKAGE_NAME statcalc-${PROJECT_VERSION}-web)
 set(STATCALC_ZIP ${PROJECT_BINARY_DIR}/${STATCALC_PACKAGE_NAME}.zip)
 set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
@@ -94,19 +94,14 @@ set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
 if(STATCALC_SOURCE_DATE_EPOCH STREQUAL "")
     set(STATCALC_SOURCE_DATE_EPOCH 0)
 endif()
-# string(TIMESTAMP) gives the time of SOURCE_DATE_EPOCH when that is set.
-set(ENV{SOURCE_DATE_EPOCH} ${STATCALC_SOURCE_DATE_EPOCH})
-string(TIMESTAMP STATCALC_ZIP_TIME "%Y-%m-%d %H:%M:%S UTC" UTC)
+find_program(STATCALC_ZIP_PROGRAM zip REQUIRED)
 add_custom_command(OUTPUT ${STATCALC_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/stage ${STATCALC_ZIP}
     COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR}
         --prefix ${PROJECT_BINARY_DIR}/stage/${STATCALC_PACKAGE_NAME}
-    # The files in one order wherever the folder is read.
+    COMMAND find ${PROJECT_BINARY_DIR}/stage -exec touch -h -d @${STATCALC_SOURCE_DATE_EPOCH} {} +
     COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/stage
-        sh -c "find ${STATCALC_PACKAGE_NAME} -type f | LC_ALL=C sort >files.txt"
-    COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/stage
-        ${CMAKE_COMMAND} -E tar cf ${STATCALC_ZIP} --format=zip
-        "--mtime=${STATCALC_ZIP_TIME}" --files-from=files.txt
+        sh -c "find ${STATCALC_PACKAGE_NAME} -type f | LC_ALL=C sort | TZ=UTC0 ${STATCALC_ZIP_PROGRAM} -q -X -D ${STATCALC_ZIP} -@"
     DEPENDS statcalc ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
     COMMENT "Packing ${STATCALC_PACKAGE_NAME}.zip"
     VERBATIM)

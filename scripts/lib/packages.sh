@@ -46,7 +46,7 @@ WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool fonts-wine fonts-noto-cjk icoutils unz
 
 # What the browser build needs in its Debian 13 root (scripts/web): emscripten, Debian's Qt 6 for
 # the host tools of the same version, what fetching and building Qt's source takes, the Korean
-# font and fontTools to cut it, and Chromium with node for the tests. The machine itself needs
-# only debootstrap.
+# font and fontTools to cut it, zip, brotli for the sizes, and Chromium with node for the tests.
+# The machine itself needs only debootstrap.
 WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev xz-utils
-    fonts-nanum python3-fonttools nodejs chromium brotli)
+    fonts-nanum python3-fonttools zip brotli nodejs chromium)
