@@ -53,26 +53,41 @@ debian_mirror() {
         /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null
 }
 
+# make_debian_root SUITE: makes the root $DEBIAN_ROOT of release SUITE anew; called with its
+# lock held.
+make_debian_root() {
+    local suite=$1 mirror log=$DEBIAN_ROOT.debootstrap.log
+    mirror=$(debian_mirror)
+    [ -n "$mirror" ] || { echo "no Debian mirror in this machine's apt sources" >&2; return 1; }
+    ensure_packages debootstrap
+    echo "Making a Debian $suite root in $DEBIAN_ROOT (once; the log is $log)"
+    # An unfinished root from an interrupted run is never mounted outside a command's own
+    # namespace, so it can be removed as it is.
+    rm -rf --one-file-system "$DEBIAN_ROOT"
+    debootstrap --variant=minbase "$suite" "$DEBIAN_ROOT" "$mirror" >"$log" 2>&1 ||
+        { tail -n 20 "$log"; echo "debootstrap failed" >&2; return 1; }
+    root_apt_sources "$suite" "$DEBIAN_ROOT"
+    touch "$DEBIAN_ROOT/.complete"
+}
+
 # debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
-# it first if there is none (about a minute), and installs what of PACKAGES it lacks.
+# it first if there is none (about a minute), and installs what of PACKAGES it lacks, keeping no
+# downloaded package files. A package named with an architecture (qtbase5-dev:arm64) adds that
+# architecture to the root first.
 debian_root() {
     local suite=$1 name=$2
     shift 2
+    [ "$(id -u)" -eq 0 ] ||
+        { echo "a Debian root needs root (for debootstrap, chroot and unshare)" >&2; return 1; }
     DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
     mkdir -p "$DEBIAN_ROOTS"
     if [ ! -f "$DEBIAN_ROOT/.complete" ]; then
-        local mirror log=$DEBIAN_ROOTS/$suite-$name.debootstrap.log
-        mirror=$(debian_mirror)
-        [ -n "$mirror" ] || { echo "no Debian mirror in this machine's apt sources" >&2; return 1; }
-        ensure_packages debootstrap
-        echo "Making a Debian $suite root in $DEBIAN_ROOT (once; the log is $log)"
-        # An unfinished root from an interrupted run is never mounted outside a command's own
-        # namespace, so it can be removed as it is.
-        rm -rf --one-file-system "$DEBIAN_ROOT"
-        debootstrap --variant=minbase "$suite" "$DEBIAN_ROOT" "$mirror" >"$log" 2>&1 ||
-            { tail -n 20 "$log"; echo "debootstrap failed" >&2; return 1; }
-        root_apt_sources "$suite" "$DEBIAN_ROOT"
-        touch "$DEBIAN_ROOT/.complete"
+        # Under the lock that in_debian_root takes too: a second run that finds the root
+        # unfinished waits for the one making it, instead of removing what it has made so far.
+        (
+            flock 9
+            [ -f "$DEBIAN_ROOT/.complete" ] || make_debian_root "$suite"
+        ) 9>"$DEBIAN_ROOT.lock" || return 1
     fi
     [ $# -eq 0 ] && return 0
     # The same check as ensure_packages, inside the root; apt runs only when something is missing.
@@ -83,10 +98,20 @@ debian_root() {
                 grep -qx installed || missing+=("$package")
         done
         [ ${#missing[@]} -eq 0 ] && exit 0
+        for package in "${missing[@]}"; do
+            case $package in
+            *:all | *:any | *:native | *:"$(dpkg --print-architecture)") ;;
+            *:*) dpkg --add-architecture "${package##*:}" ;;
+            esac
+        done
         echo "Installing in the root: ${missing[*]}"
-        apt-get update -qq &&
+        # An install that was cut short is finished first: apt refuses to work on a half-configured
+        # root.
+        dpkg --configure -a &&
+            apt-get update -qq &&
             DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-                "${missing[@]}" >/dev/null' "$@"
+                "${missing[@]}" >/dev/null &&
+            apt-get clean' "$@"
 }
 
 # in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as

@@ -44,6 +44,13 @@ WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64
 # UI font and a Korean one, and the tools that look into the exe and the zip.
 WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool fonts-wine fonts-noto-cjk icoutils unzip)
 
+# What the arm64 build puts in its Debian root (scripts/arm64): the cross compilers, Qt's arm64
+# libraries with the host's moc beside them, make and CMake, qemu-user to run the tests, and what
+# the install and package tests use (a Korean font for measuring the labels, the validators, the
+# package tools and lintian).
+ARM64_ROOT_PACKAGES=(crossbuild-essential-arm64 make cmake qtbase5-dev:arm64 qtbase5-dev-tools
+    qemu-user-static fonts-noto-cjk desktop-file-utils appstream dpkg-dev file lintian)
+
 # What the browser build needs in its Debian 13 root (scripts/web): emscripten, Debian's Qt 6 for
 # the host tools of the same version, what fetching and building Qt's source takes, the Korean
 # font and fontTools to cut it, zip, brotli for the sizes, and Chromium with node for the tests.

@@ -51,7 +51,13 @@ echo "Depends: $depends"
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g')
 needed=$(readelf --dynamic "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 [ -n "$needed" ] || { echo "the program links no library"; exit 1; }
-resolved=$(ldd "$program")
+# ldd cannot read another architecture's program; its own loader, run under the emulator that a
+# cross build names in STATCALC_EMULATOR, lists the same.
+if [ -n "${STATCALC_EMULATOR:-}" ]; then
+    resolved=$(LD_TRACE_LOADED_OBJECTS=1 "$STATCALC_EMULATOR" "$program")
+else
+    resolved=$(ldd "$program")
+fi
 for library in $needed; do
     path=$(awk -v lib="$library" '$1 == lib { print $3 }' <<<"$resolved")
     [ -n "$path" ] || { echo "$library is not found"; exit 1; }
