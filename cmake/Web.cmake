@@ -73,7 +73,6 @@ set(STATCALC_LICENCE_TABLE
     "freetype-bdf.txt|qt/src/3rdparty/freetype/BDF-LICENSE.txt|FreeType's BDF driver (in QtGui)"
     "freetype-pcf.txt|qt/src/3rdparty/freetype/PCF-LICENSE.txt|FreeType's PCF driver (in QtGui)"
     "harfbuzz.txt|qt/src/3rdparty/harfbuzz-ng/COPYING|HarfBuzz (in QtGui)"
-    "md4c.txt|qt/src/3rdparty/md4c/LICENSE.md|MD4C (in QtGui)"
     "icc-srgb.txt|qt/src/3rdparty/icc/LICENSE.txt|the sRGB colour profile (in QtGui)"
     "image-scaling.txt|qt/src/gui/painting/QIMAGETRANSFORM_LICENSE.txt|the smooth image scaling from Imlib2 (in QtGui)"
     "x-consortium.txt|qt/src/gui/painting/XCONSORTIUM_LICENSE.txt|the region code from the X server (in QtGui)"

@@ -11,12 +11,21 @@ WEB_QT_SOURCE_PACKAGE=qt6-base
 # Only what the calculator and its tests use: Core, Gui, Widgets and Test with the wasm platform.
 # No threads (they would need a cross-origin isolated page), no SQL (Debian's source lacks the
 # bundled SQLite), no network, XML, concurrency or printing, no JPEG, GIF or ICO images (the icon
-# is the page's favicon). OpenGL stays: the wasm platform plugin needs it. The host tools (moc,
-# rcc, uic) are Debian's own Qt 6 of the same version.
+# is the page's favicon), none of the widgets, dialogs and text formats that the form and the
+# result box do not use; that spares a sixth of the build. OpenGL stays: the wasm platform plugin
+# needs it. The host tools (moc, rcc, uic) are Debian's own Qt 6 of the same version.
 WEB_QT_CONFIGURE_OPTIONS=(-platform wasm-emscripten -qt-host-path /usr -static -release
     -nomake examples -nomake tests
     -no-feature-thread -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printsupport -no-libjpeg -no-gif -no-ico
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-colordialog -no-feature-filedialog
+    -no-feature-fontdialog -no-feature-wizard -no-feature-inputdialog -no-feature-errormessage
+    -no-feature-progressdialog -no-feature-calendarwidget -no-feature-datetimeedit
+    -no-feature-undoview -no-feature-undocommand -no-feature-undogroup -no-feature-undostack
+    -no-feature-columnview -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial
+    -no-feature-keysequenceedit -no-feature-fontcombobox -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
+    -no-feature-systemtrayicon
     -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 # The packages whose versions decide what the compiler produces.
