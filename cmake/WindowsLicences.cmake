@@ -42,26 +42,5 @@ set(STATCALC_LICENCE_TABLE
     "mingw-w64.txt|/usr/share/doc/mingw-w64-x86-64-dev/copyright|the MinGW-w64 runtime and winpthreads (Debian's mingw-w64-x86-64-dev)"
     "gcc-runtime.txt|/usr/share/doc/gcc-mingw-w64-base/copyright|libstdc++ and libgcc, under the GCC Runtime Library Exception (Debian's gcc-mingw-w64)")
 
-# STATCALC_LICENCE_FILES: the file names under licenses/, for the installer's file list.
-set(STATCALC_LICENCE_FILES "")
-set(STATCALC_LICENCE_INDEX "")
-foreach(entry IN LISTS STATCALC_LICENCE_TABLE)
-    string(REPLACE "|" ";" fields "${entry}")
-    list(GET fields 0 name)
-    list(GET fields 1 source)
-    list(GET fields 2 covers)
-    string(REGEX REPLACE "^qt/" "${STATCALC_QT_PREFIX}/licenses/" source "${source}")
-    if(NOT EXISTS "${source}")
-        message(FATAL_ERROR "Licence text ${source} is missing; is the cross Qt complete?")
-    endif()
-    install(FILES "${source}" DESTINATION licenses RENAME "${name}")
-    list(APPEND STATCALC_LICENCE_FILES "${name}")
-    string(APPEND STATCALC_LICENCE_INDEX "  ${name}\n      ${covers}\n")
-endforeach()
-
-file(READ "${STATCALC_QT_PREFIX}/source-package" STATCALC_QT_SOURCE)
-string(STRIP "${STATCALC_QT_SOURCE}" STATCALC_QT_SOURCE)
-configure_file(data/windows/NOTICE.txt.in licenses/NOTICE.txt @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt DESTINATION licenses)
-list(APPEND STATCALC_LICENCE_FILES NOTICE.txt)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+set(STATCALC_NOTICE_TEMPLATE data/windows/NOTICE.txt.in)
+include(cmake/Licences.cmake)

@@ -51,3 +51,10 @@ WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool fonts-wine fonts-noto-cjk icoutils unz
 # package tools and lintian).
 ARM64_ROOT_PACKAGES=(crossbuild-essential-arm64 make cmake qtbase5-dev:arm64 qtbase5-dev-tools
     qemu-user-static fonts-noto-cjk desktop-file-utils appstream dpkg-dev file lintian)
+
+# What the browser build needs in its Debian 13 root (scripts/web): emscripten, Debian's Qt 6 for
+# the host tools of the same version, what fetching and building Qt's source takes, the Korean
+# font and fontTools to cut it, zip, brotli for the sizes, and Chromium with node for the tests.
+# The machine itself needs only debootstrap.
+WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev xz-utils
+    fonts-nanum python3-fonttools zip brotli nodejs chromium)

@@ -64,6 +64,24 @@ release_arm64() {
     } >"$dir.record"
 }
 
+# The packages of the web build's Debian root that decide its bytes.
+RELEASE_WEB_RECORDED_PACKAGES=(emscripten binaryen qt6-base-dev qt6-base-dev-tools cmake ninja-build
+    fonts-nanum python3-fonttools zip)
+
+# release_web DIR: statcalc-<version>-web.zip, built by scripts/web in build-web/ inside its Debian
+# root, which takes the commit's time from the checkout. The root's package versions and the
+# browser Qt go into DIR.record for the release's record.
+release_web() {
+    local dir=$1 qt
+    scripts/web
+    debian_root trixie web
+    qt=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' build-web/CMakeCache.txt)
+    {
+        echo "Debian packages of the web build, in its Debian root ($(basename "$DEBIAN_ROOT")), and its Qt $qt:"
+        recorded_packages "$DEBIAN_ROOT/var/lib/dpkg" "${RELEASE_WEB_RECORDED_PACKAGES[@]}"
+    } >"$dir.record"
+}
+
 # recorded_packages DPKG_DATABASE PACKAGES...: name, version and architecture of each package.
 recorded_packages() {
     local database=$1 package

@@ -1,0 +1,114 @@
+# Sourced inside the Debian 13 root of scripts/web: a static Qt 6 for WebAssembly, built once with
+# Debian's emscripten from Debian's own qt6-base source package and kept in the cache (/cache in
+# the root). Debian 12's Qt 5 would need an emscripten of 2020; Debian 13 has Qt 6.8 and
+# emscripten 3.1.69, which Qt's configure accepts with a warning.
+
+# The apt and progress helpers of the Windows Qt build.
+. scripts/lib/crossqt.sh
+
+WEB_QT_SOURCE_PACKAGE=qt6-base
+
+# Only what the calculator and its tests use: Core, Gui, Widgets and Test with the wasm platform.
+# No threads (they would need a cross-origin isolated page), no SQL (Debian's source lacks the
+# bundled SQLite), no network, XML, concurrency or printing, no JPEG, GIF or ICO images (the icon
+# is the page's favicon), none of the widgets, dialogs and text formats that the form and the
+# result box do not use; that spares a sixth of the build. OpenGL stays: the wasm platform plugin
+# needs it. The host tools (moc, rcc, uic) are Debian's own Qt 6 of the same version.
+WEB_QT_CONFIGURE_OPTIONS=(-platform wasm-emscripten -qt-host-path /usr -static -release
+    -nomake examples -nomake tests
+    -no-feature-thread -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
+    -no-feature-printsupport -no-libjpeg -no-gif -no-ico
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-colordialog -no-feature-filedialog
+    -no-feature-fontdialog -no-feature-wizard -no-feature-inputdialog -no-feature-errormessage
+    -no-feature-progressdialog -no-feature-calendarwidget -no-feature-datetimeedit
+    -no-feature-undoview -no-feature-undocommand -no-feature-undogroup -no-feature-undostack
+    -no-feature-columnview -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial
+    -no-feature-keysequenceedit -no-feature-fontcombobox -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
+    -no-feature-systemtrayicon
+    -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+
+# The packages whose versions decide what the compiler produces.
+WEB_COMPILER_PACKAGES=(emscripten binaryen)
+
+# web_qt_key VERSION: the source version, a digest of the configure options and of emscripten.
+web_qt_key() {
+    local digest
+    digest=$({
+        printf '%s\n' "${WEB_QT_CONFIGURE_OPTIONS[@]}"
+        dpkg-query --show "${WEB_COMPILER_PACKAGES[@]}"
+        emcc --version | head -n 1
+    } | sha256sum | cut -c 1-12)
+    echo "qt6-wasm-$1-$digest"
+}
+
+# ensure_web_qt: sets WEB_QT_PREFIX to the installed Qt for WebAssembly, building it first when
+# the cache has none for this source version, configure line and emscripten, and exports EMSDK,
+# which Qt's CMake files read when a program is configured.
+ensure_web_qt() {
+    local cache=/cache version key apt_dir
+    apt_dir=$(mktemp -d "$cache/apt.XXXXXX")
+    # apt fetches as its own user, who must reach the folder.
+    chmod 755 "$apt_dir"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    # The root's own sources, as deb-src entries.
+    debian_source_lists "$apt_dir"
+    echo "Reading Debian's source index for $WEB_QT_SOURCE_PACKAGE"
+    private_apt "$apt_dir" update -qq || echo "(some source indexes could not be read)"
+    version=$(private_apt "$apt_dir" source --print-uris "$WEB_QT_SOURCE_PACKAGE" |
+        sed -n -E "s/^'[^']+' ${WEB_QT_SOURCE_PACKAGE}_([^ ]+)\\.dsc .*/\\1/p")
+    [ -n "$version" ] || { echo "no source package $WEB_QT_SOURCE_PACKAGE found" >&2; return 1; }
+    key=$(web_qt_key "$version")
+    WEB_QT_PREFIX=$cache/$key
+    export EMSDK=$WEB_QT_PREFIX/emsdk
+    if [ -f "$WEB_QT_PREFIX/.complete" ]; then
+        echo "Qt for WebAssembly: $WEB_QT_PREFIX (cached)"
+        rm -rf "$apt_dir"
+        return 0
+    fi
+
+    local start work log jobs
+    start=$(date +%s)
+    jobs=$(nproc)
+    work=$(mktemp -d "$cache/build.XXXXXX")
+    log=$work/build.log
+    echo "Building Qt $version for WebAssembly once, into $WEB_QT_PREFIX."
+    echo "This first step takes minutes (about 9 on 16 cores, 18 on 2); the log is $log."
+    echo "[$(elapsed "$start")] 1/4 fetching and unpacking the source"
+    (cd "$work" && private_apt "$apt_dir" source --download-only \
+        "$WEB_QT_SOURCE_PACKAGE=$version" >>"$log" 2>&1 &&
+        dpkg-source -x ./*.dsc source >>"$log" 2>&1) || { tail -n 20 "$log"; return 1; }
+    rm -rf "$apt_dir"
+
+    # Qt's configure looks for emscripten in an emsdk folder; Debian installs it elsewhere. The
+    # stand-in stays with the installed Qt, whose toolchain file keeps pointing into it.
+    rm -rf "$WEB_QT_PREFIX"
+    mkdir -p "$EMSDK/upstream" "$work/build"
+    ln -s /usr/share/emscripten "$EMSDK/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = 'upstream/emscripten'" >"$EMSDK/.emscripten"
+    echo "[$(elapsed "$start")] 2/4 configuring"
+    (cd "$work/build" && "$work/source/configure" \
+        -prefix "$WEB_QT_PREFIX" "${WEB_QT_CONFIGURE_OPTIONS[@]}" >>"$log" 2>&1) ||
+        { tail -n 40 "$log"; return 1; }
+    echo "[$(elapsed "$start")] 3/4 compiling on $jobs cores"
+    (cd "$work/build" && cmake --build . --parallel "$jobs" >>"$log" 2>&1) &
+    local build_pid=$!
+    while ! wait_quietly "$build_pid" 60; do
+        # Ninja counts its steps: "[done/total] ...".
+        echo "[$(elapsed "$start")]     step $(grep -o -E '^\[[0-9]+/[0-9]+\]' "$log" | tail -n 1)"
+    done
+    wait "$build_pid" || { tail -n 40 "$log"; return 1; }
+    echo "[$(elapsed "$start")] 4/4 installing"
+    (cd "$work/build" && cmake --install . >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
+
+    # The licence texts travel with the build: Qt's own (by SPDX name in LICENSES/) and those of
+    # the code it bundles.
+    mkdir -p "$WEB_QT_PREFIX/licenses"
+    (cd "$work/source" && find . \( -iname '*licen[cs]e*' -o -name 'COPYING*' -o -path './LICENSES/*' \
+        -o -name qt_attribution.json \) -type f -not -path './tests/*' -not -path './examples/*' \
+        -print0 | xargs -0 cp --parents -t "$WEB_QT_PREFIX/licenses")
+    echo "$WEB_QT_SOURCE_PACKAGE $version" >"$WEB_QT_PREFIX/source-package"
+    touch "$WEB_QT_PREFIX/.complete"
+    rm -rf "$work"
+    echo "[$(elapsed "$start")] Qt for WebAssembly is ready"
+}

@@ -1,0 +1,225 @@
+// Uses the page as a person would, in headless Chromium: for each case of the table it clicks into
+// every field, replaces its text by typing, clicks the case's button, selects the result box's text
+// with the mouse, copies it with Ctrl+C and dismisses the box with a click on "OK". Every box must
+// be titled "결과" and copy the case's report to the last character: the table holds the desktop
+// build's reports, which its ReportCasesTest checks. Also saves screenshots of the window and of a
+// box over it.
+//   node PageTest.mjs <build-web folder> <cases.json> <screenshot folder>
+//
+// Where things are it finds as a person does, by looking: the form's geometry is fixed, and the
+// window's picture (its canvas) shows where the form begins and where the box's text and button
+// are. The clicks and keys go to the window itself.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { openBrowser, serveFolder, waitFor } from './Browser.mjs';
+
+const [folder, casesFile, screenshotFolder] = process.argv.slice(2);
+const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
+// The form's fields and buttons: x, y, width and height on the central widget, by object name.
+const form = {
+    lineEdit_Dmg: [20, 40, 71, 20], lineEdit_Boss: [110, 40, 71, 20],
+    lineEdit_Def: [200, 40, 71, 20], lineEdit_Cri: [20, 90, 71, 20],
+    lineEdit_CDmg: [110, 90, 71, 20], lineEdit_HCri: [110, 140, 31, 20],
+    lineEdit_HCDmg: [110, 170, 31, 20], lineEdit_HDef: [110, 200, 31, 20],
+    lineEdit_HDmg: [110, 230, 31, 20], lineEdit_HBoss: [110, 260, 31, 20],
+    lineEdit_StatPoint: [110, 290, 31, 20], lineEdit_TDef: [100, 340, 51, 20],
+    pushButton: [180, 250, 91, 111], pushButton_normal: [180, 140, 91, 101],
+};
+const fieldSuffixes = ['Dmg', 'Boss', 'Def', 'Cri', 'CDmg', 'HCri', 'HCDmg', 'HDef', 'HDmg',
+    'HBoss', 'StatPoint', 'TDef'];
+
+// In the page: Qt's windows (elements below the container's shadow root) and their pictures.
+const helpers = `
+    window.statcalcWindows = () => {
+        const found = [];
+        const walk = (root) => {
+            for (const element of root.querySelectorAll('*')) {
+                if (element.classList.contains('qt-window'))
+                    found.push(element);
+                if (element.shadowRoot)
+                    walk(element.shadowRoot);
+            }
+        };
+        walk(document.getElementById('screen'));
+        return found;
+    };
+    window.statcalcPicture = (w) => {
+        const canvas = w.querySelector('canvas');
+        const box = canvas.getBoundingClientRect();
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        const at = (x, y) => pixels.data.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3);
+        return { left: box.left, top: box.top, width: canvas.width, height: canvas.height, at };
+    };
+    // Where the central widget begins in the main window: the first field's white inside shows
+    // 41 pixels below it (the field at y 40, its frame 1 pixel).
+    window.statcalcFormOrigin = () => {
+        const windows = statcalcWindows();
+        if (windows.length !== 1)
+            return null;
+        const picture = statcalcPicture(windows[0]);
+        const white = (y) => [...picture.at(55, y)].every((v) => v === 255);
+        for (let y = 0; y + 10 < picture.height; y++) {
+            let run = 0;
+            while (run < 10 && white(y + run))
+                run++;
+            if (run === 10)
+                return { x: picture.left, y: picture.top + y - 41 };
+        }
+        return null;
+    };
+    // The open result box: its title, the corners of its text and the centre of its button. The
+    // text and the button caption are the dark pixels; they stand in runs of rows, the button's
+    // last. The rows of the text begin below the box's top margin.
+    window.statcalcBox = () => {
+        const windows = statcalcWindows();
+        if (windows.length !== 2)
+            return null;
+        const box = windows[1];
+        const picture = statcalcPicture(box);
+        const dark = (x, y) => Math.max(...picture.at(x, y)) < 96;
+        const runs = [];
+        for (let y = 0; y < picture.height; y++) {
+            let left = -1, right = -1;
+            for (let x = 0; x < picture.width; x++) {
+                if (dark(x, y)) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+            }
+            if (left < 0)
+                continue;
+            const last = runs[runs.length - 1];
+            if (last && last.bottom >= y - 8) {
+                last.bottom = y;
+                last.left = Math.min(last.left, left);
+                last.right = Math.max(last.right, right);
+            } else {
+                runs.push({ top: y, bottom: y, left, right });
+            }
+        }
+        if (runs.length < 2)
+            return null;
+        const text = runs[0];
+        const button = runs[runs.length - 1];
+        const at = (x, y) => ({ x: picture.left + x, y: picture.top + y });
+        return {
+            title: box.querySelector('.window-name')?.innerText.trim(),
+            textStart: at(text.left + 1, text.top + 3),
+            textEnd: at(picture.width - 4, runs[runs.length - 2].bottom - 3),
+            button: at((button.left + button.right) / 2, (button.top + button.bottom) / 2),
+        };
+    };
+`;
+
+async function click(page, { x, y }) {
+    for (const type of ['mousePressed', 'mouseReleased'])
+        await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+}
+
+async function drag(page, from, to) {
+    await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...from, button: 'left', clickCount: 1 });
+    for (let step = 1; step <= 10; step++) {
+        const x = from.x + ((to.x - from.x) * step) / 10;
+        const y = from.y + ((to.y - from.y) * step) / 10;
+        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, button: 'left', buttons: 1 });
+    }
+    await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...to, button: 'left', clickCount: 1 });
+}
+
+async function key(page, keyName, code, keyCode, modifiers = 0) {
+    for (const type of ['rawKeyDown', 'keyUp'])
+        await page.send('Input.dispatchKeyEvent',
+            { type, key: keyName, code, windowsVirtualKeyCode: keyCode, modifiers });
+}
+
+async function typeText(page, text) {
+    for (const character of text)
+        await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
+    for (const character of text)
+        await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+}
+
+function centreOf(origin, name) {
+    const [x, y, width, height] = form[name];
+    return { x: origin.x + x + width / 2, y: origin.y + y + height / 2 };
+}
+
+async function screenshot(page, file) {
+    const clip = await page.evaluate(`(() => {
+        const r = statcalcWindows()[0].getBoundingClientRect();
+        return { x: r.left - 20, y: r.top - 20, width: r.width + 40, height: r.height + 40, scale: 1 };
+    })()`);
+    const { data } = await page.send('Page.captureScreenshot', { format: 'png', clip });
+    writeFileSync(file, Buffer.from(data, 'base64'));
+}
+
+const server = await serveFolder(folder);
+const page = await openBrowser();
+let passed = 0;
+let failed = 0;
+try {
+    // Each different exception once: Qt's write through the Clipboard API fails in Chromium at
+    // every copy (one item per type), and the browser's copy event carries the text instead.
+    const exceptions = new Set();
+    page.on('Runtime.exceptionThrown', ({ exceptionDetails }) => {
+        const description = exceptionDetails.exception?.description ?? exceptionDetails.text;
+        if (!exceptions.has(description))
+            console.error('exception in the page:', description.split('\n')[0]);
+        exceptions.add(description);
+    });
+    await page.send('Emulation.setDeviceMetricsOverride',
+        { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    await page.sendToBrowser('Browser.grantPermissions',
+        { origin: server.url, permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    const start = Date.now();
+    await page.send('Page.navigate', { url: `${server.url}/index.html` });
+    await waitFor(page, `document.readyState === 'complete'`, 'the page');
+    await page.evaluate(helpers);
+    const origin = await waitFor(page, 'statcalcFormOrigin()', 'the window');
+    console.log(`The window is shown ${Date.now() - start} ms after the page was asked for.`);
+
+    for (const [index, entry] of cases.entries()) {
+        for (const suffix of fieldSuffixes) {
+            await click(page, centreOf(origin, `lineEdit_${suffix}`));
+            await key(page, 'a', 'KeyA', 65, 2); // Ctrl+A selects the field's text,
+            await key(page, 'Backspace', 'Backspace', 8); // which goes.
+            await typeText(page, entry.fields[suffix] ?? '');
+        }
+        if (index === 2)
+            await screenshot(page, join(screenshotFolder, 'web-window.png'));
+        await click(page, centreOf(origin, entry.button));
+        const box = await waitFor(page, 'statcalcBox()', 'the result box');
+        if (index === 2)
+            await screenshot(page, join(screenshotFolder, 'web-result.png'));
+        await page.evaluate(`navigator.clipboard.writeText('')`);
+        await drag(page, box.textStart, box.textEnd);
+        await key(page, 'c', 'KeyC', 67, 2);
+        const text = await waitFor(page, 'navigator.clipboard.readText()', 'the copied text', 5000)
+            .catch(() => '');
+        const problems = [];
+        if (box.title !== '결과')
+            problems.push(`title ${JSON.stringify(box.title)}`);
+        if (text !== entry.report)
+            problems.push(`text\n  shown:    ${JSON.stringify(text)}\n  expected: ${JSON.stringify(entry.report)}`);
+        if (problems.length === 0) {
+            passed++;
+            console.log(`PASS   ${entry.name}`);
+        } else {
+            failed++;
+            console.log(`FAIL!  ${entry.name}: ${problems.join('; ')}`);
+        }
+        await click(page, box.button);
+        await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
+    }
+} catch (error) {
+    failed++;
+    console.error(String(error));
+    console.error(page.stderr().split('\n').slice(-30).join('\n'));
+} finally {
+    await page.close();
+    server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && passed === cases.length ? 0 : 1);
