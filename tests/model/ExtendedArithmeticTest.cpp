@@ -6,6 +6,7 @@
 #include "model/Extended.h"
 
 #include "../support/LongDoubleImage.h"
+#include "../support/SplitMix64.h"
 
 #include <QtTest>
 
@@ -26,23 +27,7 @@ long casesPerOperation()
     return configured.isEmpty() ? 3'000'000 : configured.toLong();
 }
 
-// splitmix64: a fixed seed gives the same operands on every run.
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
-
-private:
-    std::uint64_t state;
-};
+using Random = SplitMix64;
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint16_t kBias = 16383;

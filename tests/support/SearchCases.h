@@ -7,6 +7,7 @@
 #include "search/ResultText.h"
 
 #include "DebugCapture.h"
+#include "SplitMix64.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,23 +19,8 @@
 
 namespace statcalc::testing {
 
-// splitmix64; the texts are built from integers only, so no platform's formatting enters them.
-class CaseRandom
-{
-public:
-    explicit CaseRandom(std::uint64_t seed) : state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
-
-private:
-    std::uint64_t state;
-};
+// The texts are built from integers only, so no platform's formatting enters them.
+using CaseRandom = SplitMix64;
 
 // Texts that parse to the edges: nothing, not a number, infinities, huge and subnormal values,
 // negative zero, and numbers just off the caps and ties of the rules.
