@@ -11,6 +11,13 @@ set(CMAKE_INSTALL_MESSAGE NEVER)
 # and resume where it was. It makes the code larger; -Os keeps that in bounds.
 target_link_options(statcalc PRIVATE -sASYNCIFY -Os)
 
+# The time stamp of the built-in font and of the zip's files: the commit's (scripts/web).
+set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
+    "The time stamp of the built-in font and the files in the zip, in seconds since the epoch")
+if(STATCALC_SOURCE_DATE_EPOCH STREQUAL "")
+    set(STATCALC_SOURCE_DATE_EPOCH 0)
+endif()
+
 # The font: NanumGothic cut to ASCII and every character that the sources of the texts the program
 # shows contain (the form, the report, the box), so that a new label cannot miss its glyphs.
 set(STATCALC_FONT_SOURCE /usr/share/fonts/truetype/nanum/NanumGothic.ttf
@@ -25,6 +32,8 @@ add_custom_command(OUTPUT ${STATCALC_FONT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/fonts
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/subset-font.py
         ${STATCALC_FONT_SOURCE} ${STATCALC_FONT} "statcalc Hangul" ${STATCALC_FONT_TEXTS}
+    # Qt's resource compiler stores the file's time in the program.
+    COMMAND touch -d @${STATCALC_SOURCE_DATE_EPOCH} ${STATCALC_FONT}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/subset-font.py ${STATCALC_FONT_SOURCE}
         ${STATCALC_FONT_TEXTS}
     COMMENT "Cutting the built-in Korean font"
@@ -88,11 +97,6 @@ include(cmake/Licences.cmake)
 # with no owner, permission or extra time fields, so that the same commit gives the same bytes.
 set(STATCALC_PACKAGE_NAME statcalc-${PROJECT_VERSION}-web)
 set(STATCALC_ZIP ${PROJECT_BINARY_DIR}/${STATCALC_PACKAGE_NAME}.zip)
-set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
-    "The time stamp of the files in the zip, in seconds since the epoch")
-if(STATCALC_SOURCE_DATE_EPOCH STREQUAL "")
-    set(STATCALC_SOURCE_DATE_EPOCH 0)
-endif()
 find_program(STATCALC_ZIP_PROGRAM zip REQUIRED)
 add_custom_command(OUTPUT ${STATCALC_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/stage ${STATCALC_ZIP}
