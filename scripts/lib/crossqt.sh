@@ -245,11 +245,7 @@ build_cross_qt() (
     echo "[$(elapsed "$start")] 4/4 installing"
     (cd "$work/build" && make install >>"$log" 2>&1) || failed
 
-    # The licence texts travel with the build: Qt's own and those of the code it bundles.
-    mkdir -p "$prefix/licenses"
-    (cd "$source_dir" && find . \( -iname '*licen[cs]e*' -o -name 'COPYING*' -o -name FTL.TXT \
-        -o -name qt_attribution.json \) -type f -not -path './tests/*' -not -path './examples/*' \
-        -print0 | xargs -0 cp --parents -t "$prefix/licenses")
+    copy_qt_licences "$source_dir" "$prefix"
     echo "$QT_SOURCE_PACKAGE $version" >"$prefix/source-package"
     mv "$log" "$prefix/build.log"
     touch "$prefix/.complete"
@@ -257,6 +253,15 @@ build_cross_qt() (
     rm -rf "$work"
     echo "[$(elapsed "$start")] Qt for Windows is ready"
 )
+
+# copy_qt_licences SOURCE PREFIX: the licence texts travel with a Qt build: Qt's own (by SPDX name
+# in LICENSES/ from Qt 6 on) and those of the code it bundles, under PREFIX/licenses.
+copy_qt_licences() {
+    mkdir -p "$2/licenses"
+    (cd "$1" && find . \( -iname '*licen[cs]e*' -o -name 'COPYING*' -o -name FTL.TXT \
+        -o -path './LICENSES/*' -o -name qt_attribution.json \) -type f -not -path './tests/*' \
+        -not -path './examples/*' -print0 | xargs -0 cp --parents -t "$2/licenses")
+}
 
 # wait_quietly PID SECONDS: true once PID has ended, false if it still runs after SECONDS.
 wait_quietly() {

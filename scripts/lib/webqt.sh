@@ -101,12 +101,7 @@ ensure_web_qt() {
     echo "[$(elapsed "$start")] 4/4 installing"
     (cd "$work/build" && cmake --install . >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
 
-    # The licence texts travel with the build: Qt's own (by SPDX name in LICENSES/) and those of
-    # the code it bundles.
-    mkdir -p "$WEB_QT_PREFIX/licenses"
-    (cd "$work/source" && find . \( -iname '*licen[cs]e*' -o -name 'COPYING*' -o -path './LICENSES/*' \
-        -o -name qt_attribution.json \) -type f -not -path './tests/*' -not -path './examples/*' \
-        -print0 | xargs -0 cp --parents -t "$WEB_QT_PREFIX/licenses")
+    copy_qt_licences "$work/source" "$WEB_QT_PREFIX"
     echo "$WEB_QT_SOURCE_PACKAGE $version" >"$WEB_QT_PREFIX/source-package"
     touch "$WEB_QT_PREFIX/.complete"
     rm -rf "$work"
