@@ -49,8 +49,15 @@ root_apt_sources() {
 
 # debian_mirror: the first Debian mirror of this machine's apt sources.
 debian_mirror() {
+    local files=() file
+    # Only the files that exist: awk stops at the first it cannot open, and a machine may have
+    # only one of the two formats.
+    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
+        [ -f "$file" ] && files+=("$file")
+    done
+    [ ${#files[@]} -gt 0 ] || return 0
     awk '/^URIs:/ && $2 !~ /security/ {print $2; exit} /^deb / && $2 !~ /security/ {print $2; exit}' \
-        /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null
+        "${files[@]}"
 }
 
 # make_debian_root SUITE: makes the root $DEBIAN_ROOT of release SUITE anew; called with its
@@ -94,8 +101,9 @@ debian_root() {
     in_debian_root '
         missing=()
         for package in "$@"; do
-            dpkg-query --show --showformat="\${db:Status-Status}" "$package" 2>/dev/null |
-                grep -qx installed || missing+=("$package")
+            status=$(dpkg-query --show --showformat="\${db:Status-Status}" "$package" 2>/dev/null) ||
+                true
+            [ "$status" = installed ] || missing+=("$package")
         done
         [ ${#missing[@]} -eq 0 ] && exit 0
         for package in "${missing[@]}"; do
