@@ -86,6 +86,13 @@ debian_root() {
     shift 2
     [ "$(id -u)" -eq 0 ] ||
         { echo "a Debian root needs root (for debootstrap, chroot and unshare)" >&2; return 1; }
+    # Keeping the bind mounts private needs a / that is a mount point, which a plain chroot lacks;
+    # there unshare would stop later with only "Invalid argument".
+    mountpoint -q / || {
+        echo "a Debian root keeps its mounts private, which needs / to be a mount point; here it" \
+            "is not (a plain chroot?): run this on the machine itself, in a container or a VM" >&2
+        return 1
+    }
     DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
     mkdir -p "$DEBIAN_ROOTS"
     if [ ! -f "$DEBIAN_ROOT/.complete" ]; then
