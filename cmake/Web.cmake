@@ -74,7 +74,6 @@ set(STATCALC_LICENCE_TABLE
     "easing.txt|qt/src/3rdparty/easing/LICENSE|Robert Penner's easing equations (in QtCore)"
     "blake2.txt|qt/src/3rdparty/blake2/COPYING|BLAKE2 (in QtCore), under CC0 1.0"
     "unicode.txt|qt/LICENSES/Unicode-3.0.txt|the Unicode Character Database and CLDR data (in QtCore)"
-    "public-suffix-list.txt|qt/src/3rdparty/libpsl/PSL-LICENSE.txt|the Public Suffix List data (in QtCore)"
     # QtGui and the platform plugin
     "libpng.txt|qt/src/3rdparty/libpng/LICENSE|libpng (in QtGui)"
     "freetype.txt|qt/LICENSES/FTL.txt|FreeType, used under the FreeType License (in QtGui), and Qt's gray rasterizer, which derives from it"

@@ -68,14 +68,14 @@ release_arm64() {
 RELEASE_WEB_RECORDED_PACKAGES=(emscripten binaryen qt6-base-dev qt6-base-dev-tools cmake ninja-build
     fonts-nanum python3-fonttools zip)
 
-# release_web DIR: statcalc-<version>-web.zip, built by scripts/web in build-web/ inside its Debian
-# root, which takes the commit's time from the checkout. The root's package versions and the
-# browser Qt go into DIR.record for the release's record.
+# release_web DIR: statcalc-<version>-web.zip, built without the tests by scripts/web in DIR inside
+# its Debian root, which takes the commit's time from the checkout. The root's package versions and
+# the browser Qt go into DIR.record for the release's record.
 release_web() {
     local dir=$1 qt
-    scripts/web
+    scripts/web "$dir" -DBUILD_TESTING=OFF
     debian_root trixie web
-    qt=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' build-web/CMakeCache.txt)
+    qt=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
     {
         echo "Debian packages of the web build, in its Debian root ($(basename "$DEBIAN_ROOT")), and its Qt $qt:"
         recorded_packages "$DEBIAN_ROOT/var/lib/dpkg" "${RELEASE_WEB_RECORDED_PACKAGES[@]}"

@@ -11,21 +11,43 @@ WEB_QT_SOURCE_PACKAGE=qt6-base
 # Only what the calculator and its tests use: Core, Gui, Widgets and Test with the wasm platform.
 # No threads (they would need a cross-origin isolated page), no SQL (Debian's source lacks the
 # bundled SQLite), no network, XML, concurrency or printing, no JPEG, GIF or ICO images (the icon
-# is the page's favicon), none of the widgets, dialogs and text formats that the form and the
-# result box do not use; that spares a sixth of the build. OpenGL stays: the wasm platform plugin
-# needs it. The host tools (moc, rcc, uic) are Debian's own Qt 6 of the same version.
-WEB_QT_CONFIGURE_OPTIONS=(-platform wasm-emscripten -qt-host-path /usr -static -release
-    -nomake examples -nomake tests
+# is the page's favicon). Of the widgets, only what the form (labels, line edits and push buttons
+# in a main window with its menu, tool and status bars) and the result box (a QMessageBox) are
+# made of: no item views, text editors, style sheets, MIME database, time zones, animations or
+# gestures. OpenGL stays: the wasm platform plugin paints through it; so do regular expressions,
+# with which it reads key codes. The sources are compiled in batches (a unity build), which spares
+# the compiler most of the headers it would read again for every file. Together that is a third
+# less compiling than a Qt with only the modules cut. No software bill of materials: nothing reads
+# it. The host tools (moc, rcc, uic) are Debian's own Qt 6 of the same version.
+WEB_QT_CONFIGURE_OPTIONS=(-unity-build -platform wasm-emscripten -qt-host-path /usr -static
+    -release -nomake examples -nomake tests -no-sbom
     -no-feature-thread -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printsupport -no-libjpeg -no-gif -no-ico
-    -no-feature-graphicsview -no-feature-mdiarea -no-feature-colordialog -no-feature-filedialog
-    -no-feature-fontdialog -no-feature-wizard -no-feature-inputdialog -no-feature-errormessage
-    -no-feature-progressdialog -no-feature-calendarwidget -no-feature-datetimeedit
-    -no-feature-undoview -no-feature-undocommand -no-feature-undogroup -no-feature-undostack
-    -no-feature-columnview -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial
-    -no-feature-keysequenceedit -no-feature-fontcombobox -no-feature-pdf -no-feature-textodfwriter
-    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
-    -no-feature-systemtrayicon
+    # Core
+    -no-feature-mimetype -no-feature-xmlstream -no-feature-proxymodel -no-feature-stringlistmodel
+    -no-feature-timezone -no-feature-animation -no-feature-gestures -no-feature-jalalicalendar
+    -no-feature-hijricalendar -no-feature-islamiccivilcalendar
+    # Gui
+    -no-feature-cssparser -no-feature-standarditemmodel -no-feature-filesystemmodel
+    -no-feature-picture -no-feature-whatsthis -no-feature-desktopservices -no-feature-validator
+    -no-feature-sessionmanager -no-feature-raster-fp -no-feature-imageformat_bmp
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-movie -no-feature-systemtrayicon -no-feature-undocommand -no-feature-undostack
+    -no-feature-undogroup
+    # Widgets
+    -no-feature-style-stylesheet -no-feature-itemviews -no-feature-textedit -no-feature-spinbox
+    -no-feature-tabbar -no-feature-dockwidget -no-feature-toolbox -no-feature-stackedwidget
+    -no-feature-splitter -no-feature-groupbox -no-feature-radiobutton
+    -no-feature-commandlinkbutton -no-feature-progressbar -no-feature-slider -no-feature-dial
+    -no-feature-scroller -no-feature-graphicseffect -no-feature-graphicsview -no-feature-formlayout
+    -no-feature-effects -no-feature-lcdnumber -no-feature-splashscreen -no-feature-mdiarea
+    -no-feature-keysequenceedit -no-feature-calendarwidget -no-feature-datetimeedit
+    -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog -no-feature-wizard
+    -no-feature-inputdialog -no-feature-errormessage -no-feature-progressdialog
+    -no-feature-undoview
+    # Test
+    -no-feature-itemmodeltester -no-feature-batch_test_support
     -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 # The packages whose versions decide what the compiler produces.
@@ -73,7 +95,7 @@ ensure_web_qt() {
     work=$(mktemp -d "$cache/build.XXXXXX")
     log=$work/build.log
     echo "Building Qt $version for WebAssembly once, into $WEB_QT_PREFIX."
-    echo "This first step takes minutes (about 9 on 16 cores, 18 on 2); the log is $log."
+    echo "This first step takes minutes (about 11 on 2 cores); the log is $log."
     echo "[$(elapsed "$start")] 1/4 fetching and unpacking the source"
     (cd "$work" && private_apt "$apt_dir" source --download-only \
         "$WEB_QT_SOURCE_PACKAGE=$version" >>"$log" 2>&1 &&
