@@ -7,12 +7,24 @@ QT_SOURCE_PACKAGE=qtbase-opensource-src
 # Only what the calculator uses: Core, Gui and Widgets with the windows platform plugin, the
 # windowsvista style and, for the tests, the offscreen plugin (which needs the bundled FreeType).
 # No image-format plugins: the window icon comes from the exe's own resource. Debian's repacked
-# source lacks the wintab folder, hence no tablet events.
+# source lacks the wintab folder, hence no tablet events. No XML or concurrency modules, and none
+# of the widgets, dialogs and text formats that the form and the result box do not use (the
+# windowsvista style includes QInputDialog's header, so that dialog stays); that spares a fifth of
+# the build, whose time decides how long a first run takes on a small machine.
 QT_CONFIGURE_OPTIONS=(-opensource -confirm-license -static -static-runtime -release
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
     -nomake examples -nomake tests -no-opengl -no-vulkan -no-feature-direct2d -no-dbus -no-icu
     -no-openssl -no-feature-sql -no-feature-network -no-feature-printer
     -no-feature-tabletevent -no-libjpeg -no-gif -no-ico
+    -no-feature-xml -no-feature-concurrent -no-feature-vkgen -no-feature-sessionmanager
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-colordialog -no-feature-filedialog
+    -no-feature-fontdialog -no-feature-wizard -no-feature-errormessage -no-feature-progressdialog
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-undoview
+    -no-feature-undocommand -no-feature-undogroup -no-feature-undostack -no-feature-columnview
+    -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit
+    -no-feature-fontcombobox -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
+    -no-feature-systemtrayicon
     -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
     # One section per function and object, so the exe's linker can drop what it does not use.
     'QMAKE_CFLAGS+=-ffunction-sections -fdata-sections'
