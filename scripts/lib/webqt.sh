@@ -95,7 +95,7 @@ ensure_web_qt() {
     work=$(mktemp -d "$cache/build.XXXXXX")
     log=$work/build.log
     echo "Building Qt $version for WebAssembly once, into $WEB_QT_PREFIX."
-    echo "This first step takes minutes (about 11 on 2 cores); the log is $log."
+    echo "This first step takes minutes (about 10 on 2 cores); the log is $log."
     echo "[$(elapsed "$start")] 1/4 fetching and unpacking the source"
     (cd "$work" && private_apt "$apt_dir" source --download-only \
         "$WEB_QT_SOURCE_PACKAGE=$version" >>"$log" 2>&1 &&
