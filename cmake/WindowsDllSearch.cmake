@@ -5,7 +5,7 @@
 # loads every other DLL on first use (delay-loading). Its first code, in app/SystemDllSearch.cpp,
 # restricts the search to System32 before anything can call into those DLLs; under Wine it also
 # keeps the planted DLL away that Wine's own user32.dll would otherwise import from the exe's
-# folder.
+# folder. Every program of the build, the tests too, links it and starts the same way.
 #
 # The delay-import libraries are made from MinGW-w64's import libraries with dlltool, one per DLL
 # that Qt links, and take the place of those import libraries in Qt's link interface.
@@ -47,4 +47,5 @@ foreach(target IN LISTS imported_targets)
         set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${libraries}")
     endif()
 endforeach()
-target_sources(statcalc PRIVATE app/SystemDllSearch.cpp)
+# An object library, since a static one would drop the unreferenced TLS callback.
+add_library(statcalc_dll_search OBJECT app/SystemDllSearch.cpp)
