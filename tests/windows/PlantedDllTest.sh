@@ -7,11 +7,12 @@
 # - statcalc.exe loads none of them, and still starts and computes (the boss button with 5
 #   points: the search steps 3, 4, 3, 4 and the result box).
 # - The installer loads none beyond those that Wine itself loads into every program with the
-#   installer's imports before its first instruction: Wine 8's user32.dll imports version.dll,
-#   and its user32.dll and comctl32.dll load uxtheme.dll, by name and so from the program's
-#   folder first, which Windows' own do not. NSIS 3's stub restricts the search to System32 as it
-#   starts, imports only KnownDLLs and comctl32.dll (which its manifest takes from WinSxS) and
-#   loads the rest from System32 by full path.
+#   installer's imports that makes a window: Wine 8's user32.dll imports version.dll, its
+#   user32.dll and comctl32.dll load uxtheme.dll before the program's first instruction, and
+#   Wine 10's user32.dll loads uxtheme.dll when the program makes its first window, each by name
+#   and so from the program's folder first, which Windows' own do not. NSIS 3's stub restricts
+#   the search to System32 as it starts, imports only KnownDLLs and comctl32.dll (which its
+#   manifest takes from WinSxS) and loads the rest from System32 by full path.
 set -euo pipefail
 exe=$1
 installer=$2
@@ -58,18 +59,30 @@ ran_in() {
     (cd "$1" && find . -maxdepth 1 -iname '*.dll.ran' -printf '%f\n') |
         sed 's/\.dll\.ran$//I' | tr 'A-Z' 'a-z' | sort
 }
-# control DIR MANIFEST DLL:FUNCTION...: a program DIR/control.exe with the application manifest
-# MANIFEST (none if empty) that imports each FUNCTION from its DLL plainly and ends at once.
+# control DIR MANIFEST WINDOW DLL:FUNCTION...: a program DIR/control.exe with the application
+# manifest MANIFEST (none if empty) that imports each FUNCTION from its DLL plainly, makes a window
+# and closes it if WINDOW is "window", and ends.
 control() {
-    local dir=$1 manifest=$2 pair declarations="" uses="" sources=("$work/control.c") libraries=()
-    shift 2
+    local dir=$1 manifest=$2 window=$3 pair declarations="" uses="" sources=("$work/control.c")
+    local libraries=() body=""
+    shift 3
     for pair in "$@"; do
         declarations+="__declspec(dllimport) void ${pair#*:}(void);"$'\n'
         uses+="(void*)&${pair#*:}, "
         libraries+=("-l${pair%%:*}")
     done
-    printf '%sint main(void) { void* volatile used[] = {%s}; (void)used; return 0; }\n' \
-        "$declarations" "$uses" >"$work/control.c"
+    if [ "$window" = window ]; then
+        # In a file of its own, where windows.h does not meet the declarations above.
+        printf '%s\n' '#include <windows.h>' 'void makeWindow(void) {' \
+            '    DestroyWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, 0, 0, 0, 0));' \
+            '}' >"$work/window.c"
+        declarations+="void makeWindow(void);"$'\n'
+        body="makeWindow();"
+        sources+=("$work/window.c")
+        libraries+=(-luser32)
+    fi
+    printf '%sint main(void) { void* volatile used[] = {%s}; (void)used; %s return 0; }\n' \
+        "$declarations" "$uses" "$body" >"$work/control.c"
     if [ -n "$manifest" ]; then
         echo "1 24 \"$manifest\"" >"$work/control.rc"
         x86_64-w64-mingw32-windres "$work/control.rc" -o "$work/control-rc.o" ||
@@ -97,7 +110,7 @@ for name in "${planted[@]}"; do
     function=$(functions_of "$name")
     [ -z "$function" ] || pairs+=("$name:${function%%$'\n'*}")
 done
-control "$work/control" "" "${pairs[@]}"
+control "$work/control" "" none "${pairs[@]}"
 WINEDLLOVERRIDES=$(overrides "${planted[@]}") wine "$work/control/control.exe" </dev/null \
     >"$work/control.log" 2>&1 || true
 wineserver -w
@@ -165,12 +178,13 @@ plant "$work/wine-own" "${planted[@]}"
 # With the installer's manifest, which takes comctl32.dll from WinSxS.
 wrestool -x --raw --type=24 "$installer" >"$work/setup.manifest" ||
     fail "the installer has no manifest"
-control "$work/wine-own" "$work/setup.manifest" $imported
+control "$work/wine-own" "$work/setup.manifest" window $imported
 WINEDLLOVERRIDES=$(overrides "${planted[@]}") wine "$work/wine-own/control.exe" </dev/null \
     >"$work/wine-own.log" 2>&1 || true
 wineserver -w
 wine_own=$(ran_in "$work/wine-own")
-echo "Wine's own DLLs load into every program with the installer's imports: [${wine_own//$'\n'/ }]"
+echo "Wine's own DLLs load into every program with the installer's imports that makes a window:" \
+    "[${wine_own//$'\n'/ }]"
 
 plant "$work/setup" "${planted[@]}"
 cp "$installer" "$work/setup/setup.exe"
