@@ -112,6 +112,63 @@ const helpers = `
     };
 `;
 
+// Screen readers: what Chromium's accessibility tree holds for each field once Qt's screen-reader
+// support is on, by the field's accessible name: its description. Qt for WebAssembly builds the
+// tree's elements only when its visually hidden button "Enable Screen Reader" is pressed; the
+// check presses it as a screen reader's user does, found in the tree and activated there.
+const accessibleFields = {
+    '데미지 (현재 %)': '현재 수치, 퍼센트 단위',
+    '보스 데미지 (현재 %)': '현재 수치, 퍼센트 단위',
+    '방어율 무시 (현재 %)': '현재 수치, 퍼센트 단위',
+    '크리티컬발동 (현재 %)': '현재 수치, 퍼센트 단위',
+    '크리 데미지 (현재 %)': '현재 수치, 퍼센트 단위',
+    '크리티컬발동 레벨': '이미 올린 레벨 수',
+    '크리 데미지 레벨': '이미 올린 레벨 수',
+    '방어율 무시 레벨': '이미 올린 레벨 수',
+    '데미지 레벨': '이미 올린 레벨 수',
+    '보스데미지 레벨': '이미 올린 레벨 수',
+    'Point': '투자할 스탯 포인트',
+    '몹 방어율 (%)': '몬스터의 방어율, 퍼센트 단위',
+};
+
+async function accessibilityTree(page) {
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    return nodes.filter((node) => !node.ignored);
+}
+
+// The problems found: each name on exactly one text box, with its description.
+async function checkAccessibleFields(page) {
+    await page.send('DOM.enable');
+    await page.send('Accessibility.enable');
+    const enable = (await accessibilityTree(page)).find((node) =>
+        node.role?.value === 'button' && node.name?.value === 'Enable Screen Reader');
+    if (!enable)
+        return ['no button "Enable Screen Reader" in the accessibility tree'];
+    const { object } = await page.send('DOM.resolveNode', { backendNodeId: enable.backendDOMNodeId });
+    await page.send('Runtime.callFunctionOn',
+        { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
+
+    const expected = Object.keys(accessibleFields).length;
+    const deadline = Date.now() + 10000;
+    let boxes = [];
+    do {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        boxes = (await accessibilityTree(page)).filter((node) => node.role?.value === 'textbox');
+    } while (boxes.filter((node) => node.name?.value).length < expected && Date.now() < deadline);
+
+    const problems = [];
+    for (const [name, description] of Object.entries(accessibleFields)) {
+        const named = boxes.filter((node) => node.name?.value === name);
+        if (named.length !== 1)
+            problems.push(`${named.length} text boxes named ${JSON.stringify(name)}`);
+        else if (named[0].description?.value !== description)
+            problems.push(`${JSON.stringify(name)} described as ${JSON.stringify(named[0].description?.value)}`);
+    }
+    if (problems.length > 0)
+        problems.push(`the text boxes' names: ${JSON.stringify(boxes.map((node) => node.name?.value ?? ''))}`);
+    return problems;
+}
+
 async function click(page, { x, y }) {
     for (const type of ['mousePressed', 'mouseReleased'])
         await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
@@ -212,6 +269,14 @@ try {
         }
         await click(page, box.button);
         await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
+    }
+
+    const problems = await checkAccessibleFields(page);
+    if (problems.length === 0) {
+        console.log('PASS   the accessibility tree names every field');
+    } else {
+        failed++;
+        console.log(`FAIL!  the accessibility tree: ${problems.join('; ')}`);
     }
 } catch (error) {
     failed++;
