@@ -136,17 +136,35 @@ async function accessibilityTree(page) {
     return nodes.filter((node) => !node.ignored);
 }
 
+// Activates the element of a node of the tree, as a screen reader does with the element it is on.
+// The promise is left alone: a click that opens the result box returns only once it is closed.
+async function press(page, node) {
+    const { object } = await page.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+    page.send('Runtime.callFunctionOn',
+        { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' })
+        .catch(() => {});
+}
+
+async function treeNodeWhen(page, predicate, timeoutMs = 10000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+        const found = (await accessibilityTree(page)).find(predicate);
+        if (found || Date.now() > deadline)
+            return found;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+}
+
+const isButton = (name) => (node) => node.role?.value === 'button' && node.name?.value === name;
+
 // The problems found: each name on exactly one text box, with its description.
 async function checkAccessibleFields(page) {
     await page.send('DOM.enable');
     await page.send('Accessibility.enable');
-    const enable = (await accessibilityTree(page)).find((node) =>
-        node.role?.value === 'button' && node.name?.value === 'Enable Screen Reader');
+    const enable = await treeNodeWhen(page, isButton('Enable Screen Reader'), 0);
     if (!enable)
         return ['no button "Enable Screen Reader" in the accessibility tree'];
-    const { object } = await page.send('DOM.resolveNode', { backendNodeId: enable.backendDOMNodeId });
-    await page.send('Runtime.callFunctionOn',
-        { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
+    await press(page, enable);
 
     const expected = Object.keys(accessibleFields).length;
     const deadline = Date.now() + 10000;
@@ -166,6 +184,27 @@ async function checkAccessibleFields(page) {
     }
     if (problems.length > 0)
         problems.push(`the text boxes' names: ${JSON.stringify(boxes.map((node) => node.name?.value ?? ''))}`);
+    return problems;
+}
+
+// The problems found in the result box as the tree shows it once screen-reader support is on: its
+// eight lines in one text, and its button "OK", which closes it. The button is pressed in the tree
+// too; the form still holds the case's fields.
+async function checkAccessibleBox(page, entry) {
+    const buttonNames = { pushButton: '보스몹', pushButton_normal: '일반몹' };
+    const button = await treeNodeWhen(page, isButton(buttonNames[entry.button]), 0);
+    if (!button)
+        return [`no button ${buttonNames[entry.button]} in the accessibility tree`];
+    await press(page, button);
+    const text = await treeNodeWhen(page, (node) => node.value?.value === entry.report);
+    const ok = await treeNodeWhen(page, isButton('OK'));
+    const problems = [];
+    if (!text)
+        problems.push(`the report of "${entry.name}" is in no text of the tree`);
+    if (!ok)
+        return [...problems, 'no button OK in the tree'];
+    await press(page, ok);
+    await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
     return problems;
 }
 
@@ -272,8 +311,9 @@ try {
     }
 
     const problems = await checkAccessibleFields(page);
+    problems.push(...await checkAccessibleBox(page, cases[cases.length - 1]));
     if (problems.length === 0) {
-        console.log('PASS   the accessibility tree names every field');
+        console.log('PASS   the accessibility tree names every field and reads the result box');
     } else {
         failed++;
         console.log(`FAIL!  the accessibility tree: ${problems.join('; ')}`);
