@@ -1,5 +1,7 @@
 #include "ui/MainWindowForm.h"
 
+#include "ui/FieldAccessibility.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,10 @@ void MainWindowForm::setupUi(QMainWindow* window)
     lineEdit_TDef = createField(area, "lineEdit_TDef", {100, 340, 51, 20});
     label_17 = createChild<QLabel>(area, "label_17", {30, 290, 31, 20});
     pushButton_normal = createChild<QPushButton>(area, "pushButton_normal", {180, 140, 91, 101});
+    // A label's buddy is what the platform's accessibility reports it labelling; no label text
+    // holds a mnemonic, so the buddies change nothing on screen or for the keyboard.
+    for (const statcalc::FieldAccessibility& entry : statcalc::kFieldAccessibility)
+        (this->*entry.label)->setBuddy(this->*entry.field);
     window->setCentralWidget(centralWidget);
 
     menuBar = createChild<QMenuBar>(window, "menuBar", {0, 0, 314, 21});
@@ -105,4 +111,9 @@ void MainWindowForm::retranslateUi(QMainWindow* window)
     label_16->setText(translated("몹 방어율"));
     label_17->setText(translated("Point"));
     pushButton_normal->setText(translated("일반몹"));
+    for (const statcalc::FieldAccessibility& entry : statcalc::kFieldAccessibility) {
+        QLineEdit* const field = this->*entry.field;
+        field->setAccessibleName(translated(entry.name));
+        field->setAccessibleDescription(translated(entry.description));
+    }
 }

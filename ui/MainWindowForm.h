@@ -50,6 +50,7 @@ public:
     // Builds the form on the window and, as its last step, connects the window's slots by the
     // widgets' object names.
     void setupUi(QMainWindow* window);
-    // Sets every visible text, through the translation system with the context "MainWindow".
+    // Sets every visible text and the fields' accessible names and descriptions, through the
+    // translation system with the context "MainWindow".
     void retranslateUi(QMainWindow* window);
 };

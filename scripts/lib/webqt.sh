@@ -53,11 +53,16 @@ WEB_QT_CONFIGURE_OPTIONS=(-unity-build -platform wasm-emscripten -qt-host-path /
 # The packages whose versions decide what the compiler produces.
 WEB_COMPILER_PACKAGES=(emscripten binaryen)
 
-# web_qt_key VERSION: the source version, a digest of the configure options and of emscripten.
+# Our changes to Debian's source, applied in this order after Debian's own (paths from the clone).
+WEB_QT_PATCHES=(scripts/lib/webqt-accessible-names.patch)
+
+# web_qt_key VERSION: the source version, a digest of the configure options, our patches and
+# emscripten.
 web_qt_key() {
     local digest
     digest=$({
         printf '%s\n' "${WEB_QT_CONFIGURE_OPTIONS[@]}"
+        cat "${WEB_QT_PATCHES[@]}"
         dpkg-query --show "${WEB_COMPILER_PACKAGES[@]}"
         emcc --version | head -n 1
     } | sha256sum | cut -c 1-12)
@@ -89,7 +94,7 @@ ensure_web_qt() {
         return 0
     fi
 
-    local start work log jobs
+    local start work log jobs patch
     start=$(date +%s)
     jobs=$(nproc)
     work=$(mktemp -d "$cache/build.XXXXXX")
@@ -101,6 +106,10 @@ ensure_web_qt() {
         "$WEB_QT_SOURCE_PACKAGE=$version" >>"$log" 2>&1 &&
         dpkg-source -x ./*.dsc source >>"$log" 2>&1) || { tail -n 20 "$log"; return 1; }
     rm -rf "$apt_dir"
+    for patch in "${WEB_QT_PATCHES[@]}"; do
+        patch --directory="$work/source" --strip=1 --forward --no-backup-if-mismatch <"$patch" \
+            >>"$log" 2>&1 || { tail -n 20 "$log"; echo "$patch does not apply" >&2; return 1; }
+    done
 
     # Qt's configure looks for emscripten in an emsdk folder; Debian installs it elsewhere. The
     # stand-in stays with the installed Qt, whose toolchain file keeps pointing into it.

@@ -1,5 +1,6 @@
 #include "ui/MainWindowForm.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -49,6 +50,31 @@ const FormRow kCentralRows[] = {
     {"QLineEdit", "lineEdit_TDef", "centralWidget", {100, 340, 51, 20}, ""},
     {"QLabel", "label_17", "centralWidget", {30, 290, 31, 20}, "Point"},
     {"QPushButton", "pushButton_normal", "centralWidget", {180, 140, 91, 101}, "일반몹"},
+};
+
+struct FieldName
+{
+    const char* field;
+    const char* label;
+    const char* name;
+    const char* description;
+};
+
+// What a screen reader says of each field, in focus order. Where two labels read the same, the
+// name tells the upper block (current totals in percent) from the lower one (levels bought).
+const FieldName kFieldNames[] = {
+    {"lineEdit_Dmg", "label_2", "데미지 (현재 %)", "현재 수치, 퍼센트 단위"},
+    {"lineEdit_Boss", "label_4", "보스 데미지 (현재 %)", "현재 수치, 퍼센트 단위"},
+    {"lineEdit_Def", "label_10", "방어율 무시 (현재 %)", "현재 수치, 퍼센트 단위"},
+    {"lineEdit_Cri", "label_8", "크리티컬발동 (현재 %)", "현재 수치, 퍼센트 단위"},
+    {"lineEdit_CDmg", "label_6", "크리 데미지 (현재 %)", "현재 수치, 퍼센트 단위"},
+    {"lineEdit_HCri", "label_11", "크리티컬발동 레벨", "이미 올린 레벨 수"},
+    {"lineEdit_HCDmg", "label_12", "크리 데미지 레벨", "이미 올린 레벨 수"},
+    {"lineEdit_HDef", "label_13", "방어율 무시 레벨", "이미 올린 레벨 수"},
+    {"lineEdit_HDmg", "label_14", "데미지 레벨", "이미 올린 레벨 수"},
+    {"lineEdit_HBoss", "label_15", "보스데미지 레벨", "이미 올린 레벨 수"},
+    {"lineEdit_StatPoint", "label_17", "Point", "투자할 스탯 포인트"},
+    {"lineEdit_TDef", "label_16", "몹 방어율 (%)", "몬스터의 방어율, 퍼센트 단위"},
 };
 
 QString textOf(const QWidget* widget)
@@ -102,6 +128,10 @@ private slots:
     void resizingTheWindowMovesNoWidget();
     void tabFollowsCreationOrder();
     void textsAreTranslatedInTheWindowContext();
+    void everyFieldIsNamedAndLabelledForAssistiveTechnology_data();
+    void everyFieldIsNamedAndLabelledForAssistiveTechnology();
+    void noTwoFieldsOrButtonsShareAnAccessibleName();
+    void accessibleTextsAreTranslatedInTheWindowContext();
 
 private:
     QMainWindow* window = nullptr;
@@ -248,6 +278,74 @@ void MainWindowFormTest::textsAreTranslatedInTheWindowContext()
             continue;
         const auto* widget = translated.findChild<QWidget*>(QString::fromLatin1(row.objectName));
         QCOMPARE(textOf(widget), QString::fromUtf8("MainWindow:") + QString::fromUtf8(row.text));
+    }
+}
+
+void MainWindowFormTest::everyFieldIsNamedAndLabelledForAssistiveTechnology_data()
+{
+    QTest::addColumn<int>("index");
+    int index = 0;
+    for (const FieldName& row : kFieldNames)
+        QTest::newRow(row.field) << index++;
+}
+
+// Read as a screen reader reads them, through the accessibility interface: the name and the
+// description, and the label that the platform is told labels the field.
+void MainWindowFormTest::everyFieldIsNamedAndLabelledForAssistiveTechnology()
+{
+    QFETCH(int, index);
+    const FieldName& row = kFieldNames[index];
+    auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(row.field));
+    auto* label = window->findChild<QLabel*>(QString::fromLatin1(row.label));
+    QVERIFY(field != nullptr);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->buddy(), field);
+
+    QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    const QString name = accessible->text(QAccessible::Name);
+    QCOMPARE(name, QString::fromUtf8(row.name));
+    QCOMPARE(accessible->text(QAccessible::Description), QString::fromUtf8(row.description));
+    // A user who sees the label can say it to find the field.
+    QVERIFY2(name.startsWith(label->text()), qPrintable(label->text()));
+
+    const auto labels = accessible->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), label);
+}
+
+void MainWindowFormTest::noTwoFieldsOrButtonsShareAnAccessibleName()
+{
+    QSet<QString> names;
+    const QList<QWidget*> widgets = form.centralWidget->findChildren<QWidget*>();
+    int focusable = 0;
+    for (QWidget* widget : widgets) {
+        if (!(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        ++focusable;
+        const QString name = QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+    QCOMPARE(focusable, 14);
+}
+
+void MainWindowFormTest::accessibleTextsAreTranslatedInTheWindowContext()
+{
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QMainWindow translated;
+    MainWindowForm translatedForm;
+    translatedForm.setupUi(&translated);
+    QCoreApplication::removeTranslator(&translator);
+
+    const QString context = QStringLiteral("MainWindow:");
+    for (const FieldName& row : kFieldNames) {
+        const auto* field = translated.findChild<QLineEdit*>(QString::fromLatin1(row.field));
+        QCOMPARE(field->accessibleName(), context + QString::fromUtf8(row.name));
+        QCOMPARE(field->accessibleDescription(), context + QString::fromUtf8(row.description));
     }
 }
 

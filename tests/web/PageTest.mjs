@@ -112,6 +112,102 @@ const helpers = `
     };
 `;
 
+// Screen readers: what Chromium's accessibility tree holds for each field once Qt's screen-reader
+// support is on, by the field's accessible name: its description. Qt for WebAssembly builds the
+// tree's elements only when its visually hidden button "Enable Screen Reader" is pressed; the
+// check presses it as a screen reader's user does, found in the tree and activated there.
+const accessibleFields = {
+    '데미지 (현재 %)': '현재 수치, 퍼센트 단위',
+    '보스 데미지 (현재 %)': '현재 수치, 퍼센트 단위',
+    '방어율 무시 (현재 %)': '현재 수치, 퍼센트 단위',
+    '크리티컬발동 (현재 %)': '현재 수치, 퍼센트 단위',
+    '크리 데미지 (현재 %)': '현재 수치, 퍼센트 단위',
+    '크리티컬발동 레벨': '이미 올린 레벨 수',
+    '크리 데미지 레벨': '이미 올린 레벨 수',
+    '방어율 무시 레벨': '이미 올린 레벨 수',
+    '데미지 레벨': '이미 올린 레벨 수',
+    '보스데미지 레벨': '이미 올린 레벨 수',
+    'Point': '투자할 스탯 포인트',
+    '몹 방어율 (%)': '몬스터의 방어율, 퍼센트 단위',
+};
+
+async function accessibilityTree(page) {
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    return nodes.filter((node) => !node.ignored);
+}
+
+// Activates the element of a node of the tree, as a screen reader does with the element it is on.
+// The promise is left alone: a click that opens the result box returns only once it is closed.
+async function press(page, node) {
+    const { object } = await page.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+    page.send('Runtime.callFunctionOn',
+        { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' })
+        .catch(() => {});
+}
+
+async function treeNodeWhen(page, predicate, timeoutMs = 10000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+        const found = (await accessibilityTree(page)).find(predicate);
+        if (found || Date.now() > deadline)
+            return found;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+}
+
+const isButton = (name) => (node) => node.role?.value === 'button' && node.name?.value === name;
+
+// The problems found: each name on exactly one text box, with its description.
+async function checkAccessibleFields(page) {
+    await page.send('DOM.enable');
+    await page.send('Accessibility.enable');
+    const enable = await treeNodeWhen(page, isButton('Enable Screen Reader'), 0);
+    if (!enable)
+        return ['no button "Enable Screen Reader" in the accessibility tree'];
+    await press(page, enable);
+
+    const expected = Object.keys(accessibleFields).length;
+    const deadline = Date.now() + 10000;
+    let boxes = [];
+    do {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        boxes = (await accessibilityTree(page)).filter((node) => node.role?.value === 'textbox');
+    } while (boxes.filter((node) => node.name?.value).length < expected && Date.now() < deadline);
+
+    const problems = [];
+    for (const [name, description] of Object.entries(accessibleFields)) {
+        const named = boxes.filter((node) => node.name?.value === name);
+        if (named.length !== 1)
+            problems.push(`${named.length} text boxes named ${JSON.stringify(name)}`);
+        else if (named[0].description?.value !== description)
+            problems.push(`${JSON.stringify(name)} described as ${JSON.stringify(named[0].description?.value)}`);
+    }
+    if (problems.length > 0)
+        problems.push(`the text boxes' names: ${JSON.stringify(boxes.map((node) => node.name?.value ?? ''))}`);
+    return problems;
+}
+
+// The problems found in the result box as the tree shows it once screen-reader support is on: its
+// eight lines in one text, and its button "OK", which closes it. The button is pressed in the tree
+// too; the form still holds the case's fields.
+async function checkAccessibleBox(page, entry) {
+    const buttonNames = { pushButton: '보스몹', pushButton_normal: '일반몹' };
+    const button = await treeNodeWhen(page, isButton(buttonNames[entry.button]), 0);
+    if (!button)
+        return [`no button ${buttonNames[entry.button]} in the accessibility tree`];
+    await press(page, button);
+    const text = await treeNodeWhen(page, (node) => node.value?.value === entry.report);
+    const ok = await treeNodeWhen(page, isButton('OK'));
+    const problems = [];
+    if (!text)
+        problems.push(`the report of "${entry.name}" is in no text of the tree`);
+    if (!ok)
+        return [...problems, 'no button OK in the tree'];
+    await press(page, ok);
+    await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
+    return problems;
+}
+
 async function click(page, { x, y }) {
     for (const type of ['mousePressed', 'mouseReleased'])
         await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
@@ -212,6 +308,15 @@ try {
         }
         await click(page, box.button);
         await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
+    }
+
+    const problems = await checkAccessibleFields(page);
+    problems.push(...await checkAccessibleBox(page, cases[cases.length - 1]));
+    if (problems.length === 0) {
+        console.log('PASS   the accessibility tree names every field and reads the result box');
+    } else {
+        failed++;
+        console.log(`FAIL!  the accessibility tree: ${problems.join('; ')}`);
     }
 } catch (error) {
     failed++;
