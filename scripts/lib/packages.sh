@@ -21,6 +21,33 @@ ensure_packages() {
         --no-install-recommends "${missing[@]}"
 }
 
+# installed_packages DPKG_DATABASE: name, version and architecture of every package installed in
+# the system whose package database is DPKG_DATABASE (/var/lib/dpkg here, ROOT/var/lib/dpkg for a
+# Debian root), one a line and sorted: read from the database itself, so that a record made from
+# it names exactly what was there.
+installed_packages() {
+    dpkg-query --admindir="$1" --show \
+        --showformat='${db:Status-Status} ${Package} ${Version} ${Architecture}\n' |
+        awk '$1 == "installed" { print $2, $3, $4 }' | LC_ALL=C sort -u
+}
+
+# package_closure PACKAGES...: the same for PACKAGES and every package they depend on, as far as
+# they are installed on this system (dependencies and pre-dependencies, followed to the end, with
+# what provides a virtual package; not recommendations). What a tool chain's output can depend
+# on, for the records and for the cache keys of what it builds.
+package_closure() {
+    local names
+    # apt-cache lists each package it reaches unindented, a virtual one in <>, and may name an
+    # alternative that is not installed; it keeps its cache in memory, so that it writes nothing.
+    names=$(apt-cache -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= depends --recurse \
+        --installed --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+        --no-enhances "$@" | awk '/^[^ <]/') || return 1
+    # A name is bare or, for another architecture's package, name:architecture.
+    installed_packages /var/lib/dpkg |
+        awk 'NR == FNR { wanted[$1] = 1; next } $1 in wanted || ($1 ":" $3) in wanted' \
+            <(echo "$names") -
+}
+
 # What building the calculator needs.
 BUILD_PACKAGES=(build-essential cmake qtbase5-dev)
 
@@ -38,8 +65,9 @@ TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream dpkg-dev file lintian
 # threads (not the -win32 ones, which lack std::mutex and would become the default compilers),
 # what fetching and building Qt's source takes, NSIS for the installer, zip for the portable
 # package, and Wine to run the result.
-WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-    binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl nsis zip wine wine64)
+WINDOWS_BUILD_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix
+    gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl nsis zip)
+WINDOWS_PACKAGES=("${WINDOWS_BUILD_PACKAGES[@]}" wine wine64)
 
 # What its tests need beyond that: an X server for starting the installed program, Windows' Latin
 # UI font and a Korean one, and the tools that look into the exe and the zip.
