@@ -32,20 +32,47 @@ installed_packages() {
 }
 
 # package_closure PACKAGES...: the same for PACKAGES and every package they depend on, as far as
-# they are installed on this system (dependencies and pre-dependencies, followed to the end, with
-# what provides a virtual package; not recommendations). What a tool chain's output can depend
-# on, for the records and for the cache keys of what it builds.
+# they are installed on this system: dependencies and pre-dependencies (every installed
+# alternative, and what provides a virtual package), followed to the end; not recommendations.
+# What a tool chain's output can depend on, for the records and for the cache keys of what it
+# builds. A name's architecture qualifier (:any, :arm64) is not told apart.
 package_closure() {
-    local names
-    # apt-cache lists each package it reaches unindented, a virtual one in <>, and may name an
-    # alternative that is not installed; it keeps its cache in memory, so that it writes nothing.
-    names=$(apt-cache -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= depends --recurse \
-        --installed --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-        --no-enhances "$@" | awk '/^[^ <]/') || return 1
-    # A name is bare or, for another architecture's package, name:architecture.
-    installed_packages /var/lib/dpkg |
-        awk 'NR == FNR { wanted[$1] = 1; next } $1 in wanted || ($1 ":" $3) in wanted' \
-            <(echo "$names") -
+    dpkg-query --show --showformat='${db:Status-Status}\t${Package}\t${Version}\t${Architecture}\t${Provides}\t${Depends}, ${Pre-Depends}\n' |
+        awk -F '\t' -v wanted="$*" '
+            function names(list, into,    parts, alternatives, i, j, name) {
+                split(list, parts, / *[,|] */)
+                for (i in parts) {
+                    name = parts[i]
+                    sub(/[ :].*/, "", name)
+                    if (name != "") into[name] = 1
+                }
+            }
+            $1 == "installed" {
+                line[NR] = $2 " " $3 " " $4
+                depends[NR] = $6
+                holders[$2] = holders[$2] " " NR
+                delete provided
+                names($5, provided)
+                for (name in provided) holders[name] = holders[name] " " NR
+            }
+            END {
+                count = split(wanted, queue, " ")
+                for (next_one = 1; next_one <= count; next_one++) {
+                    name = queue[next_one]
+                    sub(/:.*/, "", name)
+                    if (name in seen) continue
+                    seen[name] = 1
+                    split(holders[name], ids, " ")
+                    for (i in ids) {
+                        if (ids[i] in listed) continue
+                        listed[ids[i]] = 1
+                        print line[ids[i]]
+                        delete needed
+                        names(depends[ids[i]], needed)
+                        for (dependency in needed) queue[++count] = dependency
+                    }
+                }
+            }' | LC_ALL=C sort -u
 }
 
 # What building the calculator needs.
