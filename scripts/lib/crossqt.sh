@@ -261,7 +261,8 @@ build_cross_qt() (
     done
     mapfile -t options < <(qt_folder_options "$source_dir" "$work/build")
     local environment
-    environment=(PATH="$work/bin:$QT_BUILD_PATH" SOURCE_DATE_EPOCH="$(qt_source_date "$source_dir")")
+    environment=(PATH="$work/bin:$QT_BUILD_PATH"
+        SOURCE_DATE_EPOCH="$(qt_source_date "$source_dir")")
     echo "[$(elapsed "$start")] 2/4 configuring"
     (cd "$work/build" && exec_qt_build_environment "${environment[@]}" MAKEFLAGS=-j"$(nproc)" \
         "$source_dir/configure" "${options[@]}" -extprefix "$prefix" \
@@ -278,8 +279,8 @@ build_cross_qt() (
     wait "$make_pid" || { make_pid=""; failed; }
     make_pid=""
     echo "[$(elapsed "$start")] 4/4 installing"
-    (cd "$work/build" && exec_qt_build_environment "${environment[@]}" make install >>"$log" 2>&1) ||
-        failed
+    (cd "$work/build" &&
+        exec_qt_build_environment "${environment[@]}" make install >>"$log" 2>&1) || failed
 
     copy_qt_licences "$source_dir" "$prefix"
     echo "$QT_SOURCE_PACKAGE $version" >"$prefix/source-package"

@@ -37,7 +37,8 @@ installed_packages() {
 # What a tool chain's output can depend on, for the records and for the cache keys of what it
 # builds. A name's architecture qualifier (:any, :arm64) is not told apart.
 package_closure() {
-    dpkg-query --show --showformat='${db:Status-Status}\t${Package}\t${Version}\t${Architecture}\t${Provides}\t${Depends}, ${Pre-Depends}\n' |
+    local fields='${db:Status-Status}\t${Package}\t${Version}\t${Architecture}\t${Provides}'
+    dpkg-query --show --showformat="$fields"'\t${Depends}, ${Pre-Depends}\n' |
         awk -F '\t' -v wanted="$*" '
             function names(list, into,    parts, alternatives, i, j, name) {
                 split(list, parts, / *[,|] */)

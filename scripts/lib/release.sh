@@ -11,7 +11,8 @@ RELEASE_DEB_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 
 # The Debian 12 roots the Linux packages are built in, by architecture, with what each holds: the
 # amd64 package's own, and the arm64 one of scripts/arm64.
-declare -A RELEASE_ROOT_PACKAGES=([amd64]="${RELEASE_DEB_PACKAGES[*]}" [arm64]="${ARM64_ROOT_PACKAGES[*]}")
+declare -A RELEASE_ROOT_PACKAGES=([amd64]="${RELEASE_DEB_PACKAGES[*]}"
+    [arm64]="${ARM64_ROOT_PACKAGES[*]}")
 
 # release_version: the project's version, from the project() call of CMakeLists.txt.
 release_version() {
@@ -51,7 +52,7 @@ release_deb() {
 # release_windows DIR: the Windows zip and installer, built in DIR by scripts/windows on this
 # machine with the cross Qt.
 release_windows() {
-    local dir=$1 qt_prefix version
+    local dir=$1 qt_prefix version qt
     scripts/windows "$dir" -DBUILD_TESTING=OFF
     {
         build_tools "$dir"
@@ -59,8 +60,9 @@ release_windows() {
     } >"$dir.tools"
     qt_prefix=$(sed -n 's/^STATCALC_QT_PREFIX:[A-Z]*=//p' "$dir/CMakeCache.txt")
     version=$(release_version)
+    qt="$(cat "$qt_prefix/source-package") (cache key $(basename "$qt_prefix"))"
     built_record "$dir" "statcalc-$version-win64.zip, statcalc-$version-win64-setup.exe" \
-        "on this machine, with the cross Qt $(cat "$qt_prefix/source-package") (cache key $(basename "$qt_prefix"))"
+        "on this machine, with the cross Qt $qt"
     {
         machine_record
         echo
@@ -73,20 +75,23 @@ release_windows() {
 # release_web DIR: statcalc-<version>-web.zip, built without the tests by scripts/web in DIR inside
 # its Debian root, which takes the commit's time from the checkout.
 release_web() {
-    local dir=$1 qt
+    local dir=$1 qt_prefix qt
     scripts/web "$dir" -DBUILD_TESTING=OFF
     debian_root trixie web
-    qt=$(sed -n -E 's|^Qt6_DIR:PATH=(/cache/[^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
+    # The root sees the cache folder as /cache.
+    qt_prefix=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
+    qt="$(cat "$(dirname "$DEBIAN_ROOTS")/$qt_prefix/source-package") (cache key $qt_prefix)"
     in_debian_root '. scripts/lib/webqt.sh && . scripts/lib/release.sh
         build_tools "$1" >"$1.tools"
         package_closure "${WEB_COMPILER_PACKAGES[@]}" >"$1.key"' "$dir"
     built_record "$dir" "statcalc-$(release_version)-web.zip" \
-        "in the Debian root $(basename "$DEBIAN_ROOT"), with Qt for WebAssembly $(cat "$(dirname "$DEBIAN_ROOTS")/${qt#/cache/}/source-package") (cache key $(basename "$qt"))"
+        "in the Debian root $(basename "$DEBIAN_ROOT"), with Qt for WebAssembly $qt"
     {
         root_record
         echo
-        echo "Qt for WebAssembly's cache key covers the configure options of scripts/lib/webqt.sh and"
-        echo "these packages of the root (emscripten's and the host Qt's, with all they depend on):"
+        echo "Qt for WebAssembly's cache key covers the configure options of scripts/lib/webqt.sh"
+        echo "and these packages of the root (emscripten's, the host Qt's and the build tools',"
+        echo "with all they depend on):"
         cat "$dir.key"
     } >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
     rm "$dir.key"
@@ -101,12 +106,21 @@ build_tools() {
     tool_package "C++ compiler" "$compiler"
     case $(basename "$compiler") in
     em++*)
+        # Debian's emscripten names LLVM's tools with their version (clang++-19, wasm-ld-19).
         llvm=$(em-config LLVM_ROOT)
-        tool_package "  driving" "$llvm/clang++"
-        tool_package "linker" "$llvm/wasm-ld"
+        tool_package "  driving" "$llvm/clang++$(emscripten_version_suffix CLANG_ADD_VERSION)"
+        tool_package "linker" "$llvm/wasm-ld$(emscripten_version_suffix LLVM_ADD_VERSION)"
         ;;
     *) tool_package "linker" "$("$compiler" -print-prog-name=ld)" ;;
     esac
+}
+
+# emscripten_version_suffix SETTING: "-VERSION" when emscripten's configuration sets SETTING to a
+# version, else nothing.
+emscripten_version_suffix() {
+    local version
+    version=$(em-config "$1" 2>/dev/null) || true
+    [[ ! $version =~ ^[0-9]+$ ]] || echo "-$version"
 }
 
 # tool_package WHAT PROGRAM: "WHAT FILE: PACKAGE VERSION ARCHITECTURE" for the file PROGRAM is
@@ -114,9 +128,11 @@ build_tools() {
 tool_package() {
     local file package
     file=$(realpath "$(command -v "$2")")
-    package=$(dpkg-query --search "$file" 2>/dev/null | sed -n -E '/^diversion /d; s/: .*//p' | head -n 1)
+    package=$(dpkg-query --search "$file" 2>/dev/null | sed -n -E '/^diversion /d; s/: .*//p' |
+        head -n 1)
     if [ -n "$package" ]; then
-        echo "$1 $file: $(dpkg-query --show --showformat='${Package} ${Version} ${Architecture}' "$package")"
+        echo "$1 $file: $(dpkg-query --show \
+            --showformat='${Package} ${Version} ${Architecture}' "$package")"
     else
         echo "$1 $file: in no package"
     fi

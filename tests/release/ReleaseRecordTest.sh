@@ -59,6 +59,8 @@ while IFS='|' read -r where tool; do
     package=${tool##*: }
     grep -qxF -- "$package" <<<"$packages" || fail "$tool: not installed where it built ($where)"
     echo "built $where: $tool"
-done < <(awk '/^Built where and with what:$/ { built = 1; next } built && /^$/ { exit }
-    built && /^[^ ]/ { where = $0; sub(/^[^:]*: /, "", where) } built && /^  / { sub(/^ */, ""); print where "|" $0 }' "$record")
+done < <(awk '/^Built where and with what:$/ { built = 1; next }
+    built && /^$/ { exit }
+    built && /^[^ ]/ { where = $0; sub(/^[^:]*: /, "", where) }
+    built && /^  / { sub(/^ */, ""); print where "|" $0 }' "$record")
 echo "the record lists each root's packages and the packages of the tools"

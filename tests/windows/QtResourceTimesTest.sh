@@ -42,7 +42,10 @@ while IFS= read -r -d '' library; do
                         number(at + 10, 4) + number(at + 6, 4) > count)
                         count = number(at + 10, 4) + number(at + 6, 4)
                     time = number(at + 14, 8)
-                    if (time != expected * 1000) { print "entry " entry " has the time " time; exit }
+                    if (time != expected * 1000) {
+                        print "entry " entry " has the time " time
+                        exit
+                    }
                 }
                 print "ok " count
             }')
