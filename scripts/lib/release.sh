@@ -99,10 +99,13 @@ release_web() {
 
 # build_tools DIR: the C++ compiler and the linker that built the CMake build folder DIR, each
 # with the file it is and its package as this system has them; for emscripten also the clang and
-# wasm-ld it drives.
+# wasm-ld it drives. The compiler is the one CMake found and uses (a compiler that a toolchain
+# file names is not in the cache).
 build_tools() {
     local compiler llvm
-    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt")
+    compiler=$(sed -n -E 's/^set\(CMAKE_CXX_COMPILER "(.+)"\)$/\1/p' \
+        "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
+    [ -n "$compiler" ] || { echo "$1 names no C++ compiler" >&2; return 1; }
     tool_package "C++ compiler" "$compiler"
     case $(basename "$compiler") in
     em++*)
