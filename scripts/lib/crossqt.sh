@@ -30,8 +30,29 @@ QT_CONFIGURE_OPTIONS=(-opensource -confirm-license -static -static-runtime -rele
     'QMAKE_CFLAGS+=-ffunction-sections -fdata-sections'
     'QMAKE_CXXFLAGS+=-ffunction-sections -fdata-sections')
 
-# The packages whose versions decide what the compiler produces.
-CROSS_COMPILER_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+# The MinGW-w64 C and C++ compilers and the Windows headers and libraries: with all they depend
+# on (binutils among them), the packages whose versions decide what the build produces.
+CROSS_COMPILER_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+
+# exec_qt_build_environment [VARIABLE=VALUE...] COMMAND [ARGS...]: replaces this (sub)shell with
+# COMMAND, run with umask 022 in a fixed environment of its own plus the VARIABLE=VALUE given, so
+# that nothing of the caller's reaches a Qt build: a Qt must be the same whichever command built
+# it, for its cache key covers only the source, the options and the packages. Qt's resource
+# compiler, for one, writes SOURCE_DATE_EPOCH or QT_RCC_SOURCE_DATE_OVERRIDE, when set, into
+# every resource entry of the libraries, and scripts/release sets SOURCE_DATE_EPOCH.
+QT_BUILD_PATH=/usr/sbin:/usr/bin:/sbin:/bin
+exec_qt_build_environment() {
+    umask 022
+    exec env -i HOME=/nonexistent LANG=C.UTF-8 TZ=UTC PATH="$QT_BUILD_PATH" "$@"
+}
+
+# qt_source_date SOURCE: the time a Qt build takes as SOURCE_DATE_EPOCH, as Debian's own builds
+# do: that of the latest entry of the source's changelog. Without it, the resource compiler
+# would store each file's time, which for a file that Debian's patches change is the time it was
+# unpacked.
+qt_source_date() {
+    dpkg-parsechangelog -l "$1/debian/changelog" -S Timestamp
+}
 
 # debian_source_lists DIR: writes deb-src entries for every deb entry of this machine's apt
 # sources into DIR/sources.list (one-line format) and DIR/sources.list.d/ (deb822 format), so the
@@ -93,14 +114,13 @@ qt_folder_options() {
 }
 
 # qt_cache_key VERSION: the source version, a digest of the configure options (with the recorded
-# folders, not the real ones) and the compiler.
+# folders, not the real ones) and of the versions of the compiler packages with all they depend on.
 qt_cache_key() {
     local digest
     digest=$({
         printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}"
         qt_folder_options SOURCE BUILD
-        dpkg-query --show "${CROSS_COMPILER_PACKAGES[@]}"
-        x86_64-w64-mingw32-g++-posix --version | head -n 1
+        package_closure "${CROSS_COMPILER_PACKAGES[@]}"
     } | sha256sum | cut -c 1-12)
     echo "qt-$1-$digest"
 }
@@ -229,7 +249,7 @@ build_cross_qt() (
         }
         (cd "$work" &&
             private_apt "$work/apt" source --download-only "$QT_SOURCE_PACKAGE=$version" &&
-            dpkg-source -x ./*.dsc source) >>"$log" 2>&1 || failed
+            (exec_qt_build_environment dpkg-source -x ./*.dsc source)) >>"$log" 2>&1 || failed
         source_dir=$work/source
     fi
 
@@ -240,12 +260,16 @@ build_cross_qt() (
         ln -s "/usr/bin/x86_64-w64-mingw32-$tool-posix" "$work/bin/x86_64-w64-mingw32-$tool"
     done
     mapfile -t options < <(qt_folder_options "$source_dir" "$work/build")
+    local environment
+    environment=(PATH="$work/bin:$QT_BUILD_PATH"
+        SOURCE_DATE_EPOCH="$(qt_source_date "$source_dir")")
     echo "[$(elapsed "$start")] 2/4 configuring"
-    (cd "$work/build" && PATH=$work/bin:$PATH MAKEFLAGS=-j$(nproc) \
-        "$source_dir/configure" "${options[@]}" -extprefix "$prefix" "${QT_CONFIGURE_OPTIONS[@]}" \
-        >>"$log" 2>&1) || failed
+    (cd "$work/build" && exec_qt_build_environment "${environment[@]}" MAKEFLAGS=-j"$(nproc)" \
+        "$source_dir/configure" "${options[@]}" -extprefix "$prefix" \
+        "${QT_CONFIGURE_OPTIONS[@]}" >>"$log" 2>&1) || failed
     echo "[$(elapsed "$start")] 3/4 compiling on $(nproc) cores"
-    (cd "$work/build" && PATH=$work/bin:$PATH exec make -j"$(nproc)" >>"$log" 2>&1) &
+    (cd "$work/build" && exec_qt_build_environment "${environment[@]}" \
+        make -j"$(nproc)" >>"$log" 2>&1) &
     make_pid=$!
     while ! wait_quietly "$make_pid" 60; do
         local compiled
@@ -255,10 +279,12 @@ build_cross_qt() (
     wait "$make_pid" || { make_pid=""; failed; }
     make_pid=""
     echo "[$(elapsed "$start")] 4/4 installing"
-    (cd "$work/build" && make install >>"$log" 2>&1) || failed
+    (cd "$work/build" &&
+        exec_qt_build_environment "${environment[@]}" make install >>"$log" 2>&1) || failed
 
     copy_qt_licences "$source_dir" "$prefix"
     echo "$QT_SOURCE_PACKAGE $version" >"$prefix/source-package"
+    qt_source_date "$source_dir" >"$prefix/source-date-epoch"
     mv "$log" "$prefix/build.log"
     touch "$prefix/.complete"
     trap - EXIT

@@ -1,36 +1,23 @@
-# Sourced by scripts/release: the Linux packages, and the record of what decides the release's
-# bytes.
+# Sourced by scripts/release: the packages of the release, each built where its inputs are fixed,
+# and the record of what decides their bytes. Each build leaves beside its folder DIR what the
+# record needs of it: DIR.built, the files it made, where and with which compiler and linker, and
+# for the system it was built in a ROOT.system file (this machine's is machine.system) with the
+# state of its Debian archive and its packages.
 
-# What building the Debian package needs beyond the calculator's own dependencies: CPack works out
+# What building a Debian package needs beyond the calculator's own dependencies: CPack works out
 # the package's dependencies with dpkg-shlibdeps, and only when `file` is there to tell it which
 # files are programs.
 RELEASE_DEB_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 
-# The Debian packages whose versions decide the bytes of some package of the release: compilers,
-# linkers, headers and libraries, the Qt the Linux program links, the packaging tools, and the
-# libraries whose symbol files give the Linux package's dependencies their versions. The Qt that
-# the Windows program links is recorded by its source package.
-RELEASE_RECORDED_PACKAGES=(
-    # The Linux program and its package
-    gcc-12 g++-12 cpp-12 libgcc-12-dev libstdc++-12-dev libc6-dev binutils
-    binutils-x86-64-linux-gnu qtbase5-dev qtbase5-dev-tools libqt5core5a libqt5gui5
-    libqt5widgets5 libc6 libgcc-s1 libstdc++6 cmake cmake-data libarchive13 dpkg dpkg-dev gzip
-    # The Windows program, its zip and its installer
-    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix gcc-mingw-w64-base
-    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev mingw-w64-common nsis nsis-common zip)
+# The Debian 12 roots the Linux packages are built in, by architecture, with what each holds: the
+# amd64 package's own, and the arm64 one of scripts/arm64.
+declare -A RELEASE_ROOT_PACKAGES=([amd64]="${RELEASE_DEB_PACKAGES[*]}"
+    [arm64]="${ARM64_ROOT_PACKAGES[*]}")
 
 # release_version: the project's version, from the project() call of CMakeLists.txt.
 release_version() {
     sed -n -E 's/^[[:space:]]+VERSION ([0-9][0-9.]*)$/\1/p' CMakeLists.txt | head -n 1
 }
-
-# The same for the arm64 package, as its Debian root has them.
-RELEASE_ARM64_RECORDED_PACKAGES=(
-    gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu cpp-12-aarch64-linux-gnu
-    binutils-aarch64-linux-gnu libc6-dev-arm64-cross libc6-arm64-cross libgcc-12-dev-arm64-cross
-    libstdc++-12-dev-arm64-cross qtbase5-dev:arm64 qtbase5-dev-tools libqt5core5a:arm64
-    libqt5gui5:arm64 libqt5widgets5:arm64 libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64 cmake
-    cmake-data libarchive13 dpkg dpkg-dev gzip)
 
 # deb_package DIR [CMAKE_OPTIONS...]: builds DIR without the tests and packs the Debian package
 # there. CPack takes the modes of the archive's members and of the package's top folder from the
@@ -42,63 +29,162 @@ deb_package() {
     (umask 022 && cd "$dir" && cpack -G DEB)
 }
 
-# release_deb DIR: statcalc_<version>_amd64.deb, built in DIR.
+# release_deb ARCH DIR [CMAKE_OPTIONS...]: statcalc_<version>_<ARCH>.deb, built in DIR inside the
+# Debian 12 root of that architecture, so that its bytes follow the root's packages and not the
+# day this machine was last updated. A command there sees only the environment it is given, so
+# the commit's time is handed in.
 release_deb() {
-    ensure_packages "${RELEASE_DEB_PACKAGES[@]}"
-    deb_package "$1"
-}
-
-# release_arm64 DIR: statcalc_<version>_arm64.deb, cross-built in DIR inside the Debian root that
-# scripts/arm64 uses. A command there sees only the environment it is given, so the commit's time
-# is handed in. The root's package versions go into DIR.record for the release's record.
-release_arm64() {
-    local dir=$1
-    debian_root bookworm arm64 "${ARM64_ROOT_PACKAGES[@]}"
+    local arch=$1 dir=$2 packages
+    shift 2
+    read -r -a packages <<<"${RELEASE_ROOT_PACKAGES[$arch]}"
+    debian_root bookworm "$arch" "${packages[@]}"
     in_debian_root '. scripts/lib/packages.sh && . scripts/lib/build.sh && . scripts/lib/release.sh
         export SOURCE_DATE_EPOCH=$1
-        deb_package "$2" -DCMAKE_TOOLCHAIN_FILE=cmake/Arm64Toolchain.cmake' \
-        "$SOURCE_DATE_EPOCH" "$dir"
-    {
-        echo "Debian packages of the arm64 build, in its Debian root ($(basename "$DEBIAN_ROOT")):"
-        recorded_packages "$DEBIAN_ROOT/var/lib/dpkg" "${RELEASE_ARM64_RECORDED_PACKAGES[@]}"
-    } >"$dir.record"
+        dir=$2
+        shift 2
+        deb_package "$dir" "$@"
+        build_tools "$dir" >"$dir.tools"' "$SOURCE_DATE_EPOCH" "$dir" "$@"
+    built_record "$dir" "statcalc_$(release_version)_$arch.deb" \
+        "in the Debian root $(basename "$DEBIAN_ROOT")"
+    root_record >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
 }
 
-# The packages of the web build's Debian root that decide its bytes.
-RELEASE_WEB_RECORDED_PACKAGES=(emscripten binaryen qt6-base-dev qt6-base-dev-tools cmake ninja-build
-    fonts-nanum python3-fonttools zip)
+# release_windows DIR: the Windows zip and installer, built in DIR by scripts/windows on this
+# machine with the cross Qt.
+release_windows() {
+    local dir=$1 qt_prefix version qt
+    scripts/windows "$dir" -DBUILD_TESTING=OFF
+    {
+        build_tools "$dir"
+        tool_package "installer compiler" makensis
+    } >"$dir.tools"
+    qt_prefix=$(sed -n 's/^STATCALC_QT_PREFIX:[A-Z]*=//p' "$dir/CMakeCache.txt")
+    version=$(release_version)
+    qt="$(cat "$qt_prefix/source-package") (cache key $(basename "$qt_prefix"))"
+    built_record "$dir" "statcalc-$version-win64.zip, statcalc-$version-win64-setup.exe" \
+        "on this machine, with the cross Qt $qt"
+    {
+        machine_record
+        echo
+        echo "The cross Qt's cache key covers the configure options of scripts/lib/crossqt.sh and"
+        echo "these packages (its compiler's, with all they depend on):"
+        package_closure "${CROSS_COMPILER_PACKAGES[@]}"
+    } >"$(dirname "$dir")/machine.system"
+}
 
 # release_web DIR: statcalc-<version>-web.zip, built without the tests by scripts/web in DIR inside
-# its Debian root, which takes the commit's time from the checkout. The root's package versions and
-# the browser Qt go into DIR.record for the release's record.
+# its Debian root, which takes the commit's time from the checkout.
 release_web() {
-    local dir=$1 qt
+    local dir=$1 qt_prefix qt
     scripts/web "$dir" -DBUILD_TESTING=OFF
     debian_root trixie web
-    qt=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
+    # The root sees the cache folder as /cache.
+    qt_prefix=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
+    qt="$(cat "$(dirname "$DEBIAN_ROOTS")/$qt_prefix/source-package") (cache key $qt_prefix)"
+    in_debian_root '. scripts/lib/webqt.sh && . scripts/lib/release.sh
+        build_tools "$1" >"$1.tools"
+        package_closure "${WEB_COMPILER_PACKAGES[@]}" >"$1.key"' "$dir"
+    built_record "$dir" "statcalc-$(release_version)-web.zip" \
+        "in the Debian root $(basename "$DEBIAN_ROOT"), with Qt for WebAssembly $qt"
     {
-        echo "Debian packages of the web build, in its Debian root ($(basename "$DEBIAN_ROOT")), and its Qt $qt:"
-        recorded_packages "$DEBIAN_ROOT/var/lib/dpkg" "${RELEASE_WEB_RECORDED_PACKAGES[@]}"
-    } >"$dir.record"
+        root_record
+        echo
+        echo "Qt for WebAssembly's cache key covers the configure options of scripts/lib/webqt.sh"
+        echo "and these packages of the root (emscripten's, the host Qt's and the build tools',"
+        echo "with all they depend on):"
+        cat "$dir.key"
+    } >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
+    rm "$dir.key"
 }
 
-# recorded_packages DPKG_DATABASE PACKAGES...: name, version and architecture of each package.
-recorded_packages() {
-    local database=$1 package
-    shift
-    for package in "$@"; do
-        dpkg-query --admindir="$database" --show \
-            --showformat='${Package} ${Version} ${Architecture}\n' "$package" 2>/dev/null ||
-            echo "$package (not installed)"
-    done | LC_ALL=C sort
+# build_tools DIR: the C++ compiler and the linker that built the CMake build folder DIR, each
+# with the file it is and its package as this system has them; for emscripten also the clang and
+# wasm-ld it drives. The compiler is the one CMake found and uses (a compiler that a toolchain
+# file names is not in the cache).
+build_tools() {
+    local compiler llvm
+    compiler=$(sed -n -E 's/^set\(CMAKE_CXX_COMPILER "(.+)"\)$/\1/p' \
+        "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
+    [ -n "$compiler" ] || { echo "$1 names no C++ compiler" >&2; return 1; }
+    tool_package "C++ compiler" "$compiler"
+    case $(basename "$compiler") in
+    em++*)
+        # Debian's emscripten names LLVM's tools with their version (clang++-19, wasm-ld-19).
+        llvm=$(em-config LLVM_ROOT)
+        tool_package "  driving" "$llvm/clang++$(emscripten_version_suffix CLANG_ADD_VERSION)"
+        tool_package "linker" "$llvm/wasm-ld$(emscripten_version_suffix LLVM_ADD_VERSION)"
+        ;;
+    *) tool_package "linker" "$("$compiler" -print-prog-name=ld)" ;;
+    esac
 }
 
-# release_record BUILDS: the record of the inputs that decide the bytes. The cross Qt is read from
-# the configuration of BUILDS/windows; what a build left in BUILDS/*.record comes last.
+# emscripten_version_suffix SETTING: "-VERSION" when emscripten's configuration sets SETTING to a
+# version, else nothing.
+emscripten_version_suffix() {
+    local version
+    version=$(em-config "$1" 2>/dev/null) || true
+    [[ ! $version =~ ^[0-9]+$ ]] || echo "-$version"
+}
+
+# tool_package WHAT PROGRAM: "WHAT FILE: PACKAGE VERSION ARCHITECTURE" for the file PROGRAM is
+# (after every symbolic link) and the package that holds it.
+tool_package() {
+    local file package
+    file=$(realpath "$(command -v "$2")")
+    package=$(dpkg-query --search "$file" 2>/dev/null | sed -n -E '/^diversion /d; s/: .*//p' |
+        head -n 1)
+    if [ -n "$package" ]; then
+        echo "$1 $file: $(dpkg-query --show \
+            --showformat='${Package} ${Version} ${Architecture}' "$package")"
+    else
+        echo "$1 $file: in no package"
+    fi
+}
+
+# built_record DIR FILES WHERE: DIR.built, the files DIR made, where, and the tools of DIR.tools.
+built_record() {
+    {
+        echo "$2: $3"
+        sed 's/^/  /' "$1.tools"
+    } >"$1.built"
+    rm "$1.tools"
+}
+
+# archive_dates LISTS: for each Debian suite whose index apt keeps in LISTS, the time of the
+# archive state it was read from (the Date of its signed InRelease file).
+archive_dates() {
+    local file
+    for file in "$1"/*_InRelease; do
+        [ -f "$file" ] || continue
+        awk '/^Codename:/ { codename = $2 } /^Date:/ { sub(/^Date: */, ""); date = $0 }
+            /^-----BEGIN PGP SIGNATURE/ { exit } END { print "  " codename ": " date }' "$file"
+    done | LC_ALL=C sort -u
+}
+
+# machine_record: this machine's archive state and the packages that the Windows build uses,
+# with all they depend on.
+machine_record() {
+    echo "This machine, $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture):"
+    echo "Debian archive state of its package lists:"
+    archive_dates /var/lib/apt/lists
+    echo "Debian packages of the Windows build (scripts/lib/packages.sh), with all they depend on:"
+    package_closure "${WINDOWS_BUILD_PACKAGES[@]}"
+}
+
+# root_record: the archive state and every package of the Debian root $DEBIAN_ROOT, read from it.
+root_record() {
+    echo "The Debian root $(basename "$DEBIAN_ROOT") (scripts/lib/debianroot.sh):"
+    echo "Debian archive state of its package lists:"
+    archive_dates "$DEBIAN_ROOT/var/lib/apt/lists"
+    echo "Debian packages, all that it holds:"
+    installed_packages "$DEBIAN_ROOT/var/lib/dpkg"
+}
+
+# release_record BUILDS: the record of the inputs that decide the bytes, from what the builds left
+# in BUILDS.
 release_record() {
-    local builds=$1 changes qt_prefix record
+    local builds=$1 changes system
     changes=$(git status --porcelain --untracked-files=no)
-    qt_prefix=$(sed -n 's/^STATCALC_QT_PREFIX:[A-Z]*=//p' "$builds/windows/CMakeCache.txt")
     echo "statcalc $(release_version): what decides the bytes of this release"
     echo
     echo "Commit:            $(git rev-parse HEAD)"
@@ -110,15 +196,12 @@ release_record() {
         sed 's/^/                   /' <<<"$changes"
     fi
     echo "SOURCE_DATE_EPOCH: $SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S') UTC, the commit's time)"
-    echo "Built on:          $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture)"
-    echo "Cross Qt:          $(cat "$qt_prefix/source-package"), built as scripts/lib/crossqt.sh says ($(basename "$qt_prefix"))"
     echo "Command:           scripts/release"
     echo
-    echo "Debian packages:"
-    recorded_packages /var/lib/dpkg "${RELEASE_RECORDED_PACKAGES[@]}"
-    for record in "$builds"/*.record; do
-        [ -f "$record" ] || continue
+    echo "Built where and with what:"
+    cat "$builds"/*.built
+    for system in "$builds"/machine.system "$builds"/*-*.system; do
         echo
-        cat "$record"
+        cat "$system"
     done
 }

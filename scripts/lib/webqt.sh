@@ -3,7 +3,8 @@
 # the root). Debian 12's Qt 5 would need an emscripten of 2020; Debian 13 has Qt 6.8 and
 # emscripten 3.1.69, which Qt's configure accepts with a warning.
 
-# The apt and progress helpers of the Windows Qt build.
+# The package lists, and the apt, environment and progress helpers of the Windows Qt build.
+. scripts/lib/packages.sh
 . scripts/lib/crossqt.sh
 
 WEB_QT_SOURCE_PACKAGE=qt6-base
@@ -50,21 +51,22 @@ WEB_QT_CONFIGURE_OPTIONS=(-unity-build -platform wasm-emscripten -qt-host-path /
     -no-feature-itemmodeltester -no-feature-batch_test_support
     -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
-# The packages whose versions decide what the compiler produces.
-WEB_COMPILER_PACKAGES=(emscripten binaryen)
+# Emscripten and the host Qt whose moc, rcc and CMake files the build uses, and the build tools:
+# with all they depend on (clang, lld, LLVM, binaryen, node and python3 among them), the packages
+# whose versions decide what the build produces.
+WEB_COMPILER_PACKAGES=(emscripten binaryen qt6-base-dev qt6-base-dev-tools cmake ninja-build)
 
 # Our changes to Debian's source, applied in this order after Debian's own (paths from the clone).
 WEB_QT_PATCHES=(scripts/lib/webqt-accessible-names.patch)
 
-# web_qt_key VERSION: the source version, a digest of the configure options, our patches and
-# emscripten.
+# web_qt_key VERSION: the source version, a digest of the configure options, our patches and the
+# versions of the compiler packages with all they depend on.
 web_qt_key() {
     local digest
     digest=$({
         printf '%s\n' "${WEB_QT_CONFIGURE_OPTIONS[@]}"
         cat "${WEB_QT_PATCHES[@]}"
-        dpkg-query --show "${WEB_COMPILER_PACKAGES[@]}"
-        emcc --version | head -n 1
+        package_closure "${WEB_COMPILER_PACKAGES[@]}"
     } | sha256sum | cut -c 1-12)
     echo "qt6-wasm-$1-$digest"
 }
@@ -104,7 +106,8 @@ ensure_web_qt() {
     echo "[$(elapsed "$start")] 1/4 fetching and unpacking the source"
     (cd "$work" && private_apt "$apt_dir" source --download-only \
         "$WEB_QT_SOURCE_PACKAGE=$version" >>"$log" 2>&1 &&
-        dpkg-source -x ./*.dsc source >>"$log" 2>&1) || { tail -n 20 "$log"; return 1; }
+        (exec_qt_build_environment dpkg-source -x ./*.dsc source) >>"$log" 2>&1) ||
+        { tail -n 20 "$log"; return 1; }
     rm -rf "$apt_dir"
     for patch in "${WEB_QT_PATCHES[@]}"; do
         patch --directory="$work/source" --strip=1 --forward --no-backup-if-mismatch <"$patch" \
@@ -118,11 +121,15 @@ ensure_web_qt() {
     ln -s /usr/share/emscripten "$EMSDK/upstream/emscripten"
     echo "EMSCRIPTEN_ROOT = 'upstream/emscripten'" >"$EMSDK/.emscripten"
     echo "[$(elapsed "$start")] 2/4 configuring"
-    (cd "$work/build" && "$work/source/configure" \
-        -prefix "$WEB_QT_PREFIX" "${WEB_QT_CONFIGURE_OPTIONS[@]}" >>"$log" 2>&1) ||
-        { tail -n 40 "$log"; return 1; }
+    # The root's own fixed HOME, where emscripten keeps the system libraries it builds.
+    local environment
+    environment=(HOME=/root EMSDK="$EMSDK" SOURCE_DATE_EPOCH="$(qt_source_date "$work/source")")
+    (cd "$work/build" && exec_qt_build_environment "${environment[@]}" \
+        "$work/source/configure" -prefix "$WEB_QT_PREFIX" "${WEB_QT_CONFIGURE_OPTIONS[@]}" \
+        >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
     echo "[$(elapsed "$start")] 3/4 compiling on $jobs cores"
-    (cd "$work/build" && cmake --build . --parallel "$jobs" >>"$log" 2>&1) &
+    (cd "$work/build" && exec_qt_build_environment "${environment[@]}" \
+        cmake --build . --parallel "$jobs" >>"$log" 2>&1) &
     local build_pid=$!
     while ! wait_quietly "$build_pid" 60; do
         # Ninja counts its steps: "[done/total] ...".
@@ -130,7 +137,8 @@ ensure_web_qt() {
     done
     wait "$build_pid" || { tail -n 40 "$log"; return 1; }
     echo "[$(elapsed "$start")] 4/4 installing"
-    (cd "$work/build" && cmake --install . >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
+    (cd "$work/build" && exec_qt_build_environment "${environment[@]}" cmake --install . \
+        >>"$log" 2>&1) || { tail -n 40 "$log"; return 1; }
 
     copy_qt_licences "$work/source" "$WEB_QT_PREFIX"
     echo "$WEB_QT_SOURCE_PACKAGE $version" >"$WEB_QT_PREFIX/source-package"

@@ -3,7 +3,8 @@
 # changes, if any) at different paths under different names, one after the other with different
 # umasks, locales and time zones, and requires the same bytes in every file of both dist/ folders.
 # Where two files differ, diffoscope shows where; its full reports stay in build-release-check/.
-# Both builds use the same cached cross Qt and Debian root.
+# Both builds use the same cached Qts and Debian roots. Then the record is checked against the
+# roots it names.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib/packages.sh
@@ -67,6 +68,8 @@ for name in $names; do
     echo "and the report's first lines:"
     sed -n '3,22p' "$report" | cut -c 1-160
 done
+# The record names what the roots really hold.
+bash tests/release/ReleaseRecordTest.sh "$first/BUILDINFO.txt" || status=1
 cat "$first/SHA256SUMS"
 echo "two release builds compared in $(($(date +%s) - start)) s"
 exit "$status"
