@@ -130,7 +130,7 @@ try {
         const walk = (root) => [...root.querySelectorAll('*')].some((element) =>
             element.classList.contains('qt-window') || (element.shadowRoot && walk(element.shadowRoot)));
         const screen = document.getElementById('screen');
-        return screen !== null && walk(screen) && document.getElementById('status')?.hidden;
+        return screen !== null && walk(screen) && (document.getElementById('status')?.hidden ?? true);
     })()`;
     const calculator = await measure(server, '/index.html', windowShown);
     const plain = await measure(server, '/plain.html', `document.querySelectorAll('button').length === 2`);
