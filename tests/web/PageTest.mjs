@@ -301,13 +301,20 @@ async function computeByTouch(page, origin, entry) {
     return { problems, boxRect };
 }
 
-// On a phone, upright and on its side: the window whole in view, every field and button tapped
-// and typed into, the case computed and its box whole in view; the fields ask for the numeric
-// keyboard.
-async function checkPhone(server, metrics) {
+// On a phone, upright and on its side, also turned once the window is there: the window whole in
+// view, every field and button tapped and typed into, the case computed and its box whole in
+// view; the fields ask for the numeric keyboard.
+async function checkPhone(server, metrics, turnedTo = null) {
     const page = await openPhonePage(server, metrics);
     try {
-        const origin = await loadPage(page, server);
+        let origin = await loadPage(page, server);
+        if (turnedTo) {
+            await page.send('Emulation.setDeviceMetricsOverride', turnedTo);
+            await waitFor(page, `innerWidth > innerHeight === ${turnedTo.width > turnedTo.height}`,
+                'the page to turn');
+            await new Promise((resolve) => setTimeout(resolve, 500));
+            origin = await waitFor(page, 'statcalcFormOrigin()', 'the window');
+        }
         const [windowRect] = await page.evaluate(windowRects);
         const problems = await outsideView(page, 'the window', windowRect);
         const inputMode = await page.evaluate(
@@ -444,6 +451,8 @@ async function checkFromFile() {
 const phoneChecks = {
     'phone 360x740, by touch': () => checkPhone(phoneServer, phone),
     'phone 740x360 landscape, by touch': () => checkPhone(phoneServer, landscape),
+    'phone turned from landscape to upright, by touch': () => checkPhone(phoneServer, landscape, phone),
+    'phone turned from upright to landscape, by touch': () => checkPhone(phoneServer, phone, landscape),
     'result box unwrapped at 800, 360 and 320 px': () => checkBoxLines(phoneServer),
     'progress during a slow load': () => checkLoadProgress(phoneServer),
     'offline repeat visit': () => checkOffline(),
