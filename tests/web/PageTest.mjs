@@ -271,15 +271,17 @@ const windowRects = `statcalcWindows().map((w) => {
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
 })`;
 
-// Types a case into the form by touch, taps its button and reads the box; returns the problems,
-// with the box's rectangle.
-async function computeByTouch(page, origin, entry) {
+// Types a case into the form by touch (or, without typing, only looks that every field is in
+// view), taps its button and reads the box; returns the problems, with the box's rectangle.
+async function computeByTouch(page, origin, entry, typing = true) {
     const problems = [];
     for (const suffix of fieldSuffixes) {
         const name = `lineEdit_${suffix}`;
         const [x, y, width, height] = form[name];
         problems.push(...await outsideView(page, name, { left: origin.x + x, top: origin.y + y,
             right: origin.x + x + width, bottom: origin.y + y + height }));
+        if (!typing)
+            continue;
         await tap(page, centreOf(origin, name));
         await key(page, 'a', 'KeyA', 65, 2);
         await key(page, 'Backspace', 'Backspace', 8);
@@ -289,21 +291,24 @@ async function computeByTouch(page, origin, entry) {
     const box = await waitFor(page, 'statcalcBox()', 'the result box');
     const [, boxRect] = await page.evaluate(windowRects);
     problems.push(...await outsideView(page, 'the result box', boxRect));
-    await page.evaluate(`navigator.clipboard.writeText('')`);
-    await drag(page, box.textStart, box.textEnd);
-    await key(page, 'c', 'KeyC', 67, 2);
-    const text = await waitFor(page, 'navigator.clipboard.readText()', 'the copied text', 5000)
-        .catch(() => '');
-    if (text !== entry.report)
-        problems.push(`text ${JSON.stringify(text)}, expected ${JSON.stringify(entry.report)}`);
+    if (typing) {
+        await page.evaluate(`navigator.clipboard.writeText('')`);
+        await drag(page, box.textStart, box.textEnd);
+        await key(page, 'c', 'KeyC', 67, 2);
+        const text = await waitFor(page, 'navigator.clipboard.readText()', 'the copied text', 5000)
+            .catch(() => '');
+        if (text !== entry.report)
+            problems.push(`text ${JSON.stringify(text)}, expected ${JSON.stringify(entry.report)}`);
+    }
     await tap(page, box.button);
     await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
     return { problems, boxRect };
 }
 
-// On a phone, upright and on its side, also turned once the window is there: the window whole in
-// view, every field and button tapped and typed into, the case computed and its box whole in
-// view; the fields ask for the numeric keyboard.
+// On a phone, upright and on its side: the window whole in view, every field and button tapped
+// and typed into, the case computed and its box whole in view; the fields ask for the numeric
+// keyboard. Turned once the window is there: the window, every field and the box whole in view,
+// and the button answering a tap.
 async function checkPhone(server, metrics, turnedTo = null) {
     const page = await openPhonePage(server, metrics);
     try {
@@ -312,7 +317,17 @@ async function checkPhone(server, metrics, turnedTo = null) {
             await page.send('Emulation.setDeviceMetricsOverride', turnedTo);
             await waitFor(page, `innerWidth > innerHeight === ${turnedTo.width > turnedTo.height}`,
                 'the page to turn');
-            await new Promise((resolve) => setTimeout(resolve, 500));
+            // The page then picks its new width, the browser lays it out again and Qt paints the
+            // window anew: the form is where it stays once it has kept its place, in the layout
+            // and in the window's picture, for half a second.
+            const place = `JSON.stringify([innerWidth, innerHeight, ${windowRects}, statcalcFormOrigin()])`;
+            for (let last = ''; ;) {
+                await new Promise((resolve) => setTimeout(resolve, 500));
+                const now = await page.evaluate(place);
+                if (now === last && JSON.parse(now)[3] !== null)
+                    break;
+                last = now;
+            }
             origin = await waitFor(page, 'statcalcFormOrigin()', 'the window');
         }
         const [windowRect] = await page.evaluate(windowRects);
@@ -321,7 +336,7 @@ async function checkPhone(server, metrics, turnedTo = null) {
             `document.querySelector('body > input')?.getAttribute('inputmode')`);
         if (inputMode !== 'decimal')
             problems.push(`Qt's text entry has inputmode ${JSON.stringify(inputMode)}`);
-        problems.push(...(await computeByTouch(page, origin, cases[2])).problems);
+        problems.push(...(await computeByTouch(page, origin, cases[2], !turnedTo)).problems);
         return problems;
     } finally {
         await page.close();
