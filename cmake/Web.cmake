@@ -6,10 +6,17 @@ set(STATCALC_PRODUCT_NAME "모라벨")
 # The zip is made by installing into a folder; its file list says nothing.
 set(CMAKE_INSTALL_MESSAGE NEVER)
 
-# The result box is modal: exec() waits in a nested event loop for the click on "OK". In a browser
-# the program may not block, so emscripten's asyncify rewrites the code to unwind to the browser
-# and resume where it was. It makes the code larger; -Os keeps that in bounds.
-target_link_options(statcalc PRIVATE -sASYNCIFY -Os)
+# The result box opens without waiting (ui/ShowSearchResult.cpp), so the program needs no asyncify.
+target_link_options(statcalc PRIVATE -Oz)
+
+# The wasm platform plugin brings the DejaVu fonts (1 MB) as a resource, which the program never
+# shows: it draws every text in its own font (app/WebFont.cpp). The resource is an object library
+# that the plugin's target links into the program; without it Qt finds no DejaVu and goes on.
+foreach(property INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS INTERFACE_SOURCES)
+    get_target_property(items Qt6::QWasmIntegrationPlugin ${property})
+    list(FILTER items EXCLUDE REGEX "QWasmIntegrationPlugin_resources_1")
+    set_target_properties(Qt6::QWasmIntegrationPlugin PROPERTIES ${property} "${items}")
+endforeach()
 
 # The time stamp of the built-in font and of the zip's files: the commit's (scripts/web).
 set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
@@ -42,17 +49,51 @@ target_sources(statcalc PRIVATE app/WebFont.cpp)
 qt_add_resources(statcalc webfont PREFIX /fonts BASE ${PROJECT_BINARY_DIR}/fonts
     FILES ${STATCALC_FONT})
 
-# The page: index.html loads Qt's loader and the program; the icon is the favicon.
-configure_file(data/web/index.html index.html COPYONLY)
+# The page: index.html loads Qt's loader and the program, with the sizes of its files for the
+# progress bar; sw.js keeps the files for use without a network; the manifest lets a phone install
+# the page. The icon is the favicon and the installed page's icon. Both are written once the
+# program is linked (cmake/WebPage.cmake).
+configure_file(data/web/manifest.webmanifest.in manifest.webmanifest @ONLY)
+foreach(size 32 192 512)
+    configure_file(data/icons/statcalc-${size}.png statcalc-${size}.png COPYONLY)
+endforeach()
 configure_file(data/icons/statcalc.svg statcalc.svg COPYONLY)
-configure_file(data/icons/statcalc-32.png statcalc-32.png COPYONLY)
+# The footer's licences, also beside the page in the build folder.
+configure_file(${QT6_INSTALL_PREFIX}/licenses/LICENSES/LGPL-3.0-only.txt
+    licenses/Qt-LGPL-3.0.txt COPYONLY)
+configure_file(/usr/share/doc/fonts-nanum/copyright licenses/NanumGothic.txt COPYONLY)
+set(STATCALC_PAGE_FILES index.html manifest.webmanifest qtloader.js statcalc.js statcalc.wasm
+    statcalc.svg statcalc-32.png statcalc-192.png statcalc-512.png licenses/NOTICE.txt
+    licenses/Qt-LGPL-3.0.txt licenses/NanumGothic.txt)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
+        -DVERSION=${PROJECT_VERSION} "-DCACHED_FILES=${STATCALC_PAGE_FILES}"
+        -P ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake
+    DEPENDS statcalc ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake
+        ${PROJECT_SOURCE_DIR}/data/web/index.html ${PROJECT_SOURCE_DIR}/data/web/sw.js.in
+        ${PROJECT_BINARY_DIR}/manifest.webmanifest ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
+    COMMENT "Writing the page and its service worker"
+    VERBATIM)
+# Opened from a file: address, a page may load scripts but fetch nothing: for that case the
+# program comes also as a script, statcalc.wasm.js, in base64. Served pages never load it.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/statcalc.wasm.js
+    COMMAND sh -c "{ printf 'window.statcalcWasm = \"'; base64 -w 0 statcalc.wasm; printf '\";\\n'; } >statcalc.wasm.js"
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DEPENDS statcalc
+    COMMENT "Writing the program as a script, for the page opened from a file"
+    VERBATIM)
 install(FILES
     ${PROJECT_BINARY_DIR}/index.html
+    ${PROJECT_BINARY_DIR}/sw.js
+    ${PROJECT_BINARY_DIR}/statcalc.wasm.js
+    ${PROJECT_BINARY_DIR}/manifest.webmanifest
     ${PROJECT_BINARY_DIR}/qtloader.js
     ${PROJECT_BINARY_DIR}/statcalc.js
     ${PROJECT_BINARY_DIR}/statcalc.wasm
     ${PROJECT_BINARY_DIR}/statcalc.svg
     ${PROJECT_BINARY_DIR}/statcalc-32.png
+    ${PROJECT_BINARY_DIR}/statcalc-192.png
+    ${PROJECT_BINARY_DIR}/statcalc-512.png
     DESTINATION .)
 
 # The licences: Qt and what it bundles are linked into statcalc.wasm, with emscripten's runtime,
@@ -85,7 +126,6 @@ set(STATCALC_LICENCE_TABLE
     "image-scaling.txt|qt/src/gui/painting/QIMAGETRANSFORM_LICENSE.txt|the smooth image scaling from Imlib2 (in QtGui)"
     "x-consortium.txt|qt/src/gui/painting/XCONSORTIUM_LICENSE.txt|the region code from the X server (in QtGui)"
     "aglfn.txt|qt/src/gui/text/AGLFN_LICENSE.txt|the Adobe Glyph List For New Fonts (in QtGui)"
-    "dejavu.txt|qt/src/3rdparty/wasm/DEJAVU-LICENSE|the DejaVu and Bitstream Vera fonts (in the wasm platform plugin)"
     # The compiler's runtime and the font
     "emscripten.txt|/usr/share/doc/emscripten/copyright|emscripten's runtime: its JavaScript support code, musl libc, libc++, libc++abi, compiler-rt and dlmalloc (Debian's emscripten)"
     "NanumGothic.txt|/usr/share/doc/fonts-nanum/copyright|the built-in Korean font \"statcalc Hangul\", a cut of NanumGothic, under the SIL Open Font License 1.1 (Debian's fonts-nanum)")
@@ -104,7 +144,9 @@ add_custom_command(OUTPUT ${STATCALC_ZIP}
     COMMAND find ${PROJECT_BINARY_DIR}/stage -exec touch -h -d @${STATCALC_SOURCE_DATE_EPOCH} {} +
     COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/stage
         sh -c "find ${STATCALC_PACKAGE_NAME} -type f | LC_ALL=C sort | TZ=UTC0 ${STATCALC_ZIP_PROGRAM} -q -X -D ${STATCALC_ZIP} -@"
-    DEPENDS statcalc ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
+    DEPENDS statcalc ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
+        ${PROJECT_BINARY_DIR}/statcalc.wasm.js
+        ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
     COMMENT "Packing ${STATCALC_PACKAGE_NAME}.zip"
     VERBATIM)
 add_custom_target(web-package ALL DEPENDS ${STATCALC_ZIP})

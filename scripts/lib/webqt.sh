@@ -19,9 +19,10 @@ WEB_QT_SOURCE_PACKAGE=qt6-base
 # with which it reads key codes. The sources are compiled in batches (a unity build), which spares
 # the compiler most of the headers it would read again for every file. Together that is a third
 # less compiling than a Qt with only the modules cut. No software bill of materials: nothing reads
-# it. The host tools (moc, rcc, uic) are Debian's own Qt 6 of the same version.
+# it. The host tools (moc, rcc, uic) are Debian's own Qt 6 of the same version. The code is
+# compiled for size (-Oz), as a page's download is what a phone waits for.
 WEB_QT_CONFIGURE_OPTIONS=(-unity-build -platform wasm-emscripten -qt-host-path /usr -static
-    -release -nomake examples -nomake tests -no-sbom
+    -release -optimize-size -nomake examples -nomake tests -no-sbom
     -no-feature-thread -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printsupport -no-libjpeg -no-gif -no-ico
     # Core

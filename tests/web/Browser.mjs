@@ -15,16 +15,21 @@ const contentTypes = {
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
+    '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves the files below root, and nothing outside it, on 127.0.0.1 at a free port.
-export async function serveFolder(folder, extraFiles = {}) {
+// Serves the files below root, and nothing outside it, on 127.0.0.1 at a free port; extraFiles
+// adds files (path: body) and missingFiles (paths) answer 404 as if they were not there. stop()
+// also ends the connections the browser keeps open: the server is gone, as with no network.
+export async function serveFolder(folder, extraFiles = {}, missingFiles = []) {
     const root = resolve(folder);
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         const body = extraFiles[path];
         const file = normalize(join(root, path));
-        if (body === undefined && (!file.startsWith(root + sep) || !isFile(file))) {
+        if (missingFiles.includes(path) ||
+            (body === undefined && (!file.startsWith(root + sep) || !isFile(file)))) {
             response.writeHead(404).end();
             return;
         }
@@ -35,7 +40,11 @@ export async function serveFolder(folder, extraFiles = {}) {
         response.end(body ?? readFileSync(file));
     });
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-    return { url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+    return {
+        url: `http://127.0.0.1:${server.address().port}`,
+        close: () => server.close(),
+        stop: () => { server.close(); server.closeAllConnections(); },
+    };
 }
 
 function isFile(path) {
@@ -107,6 +116,8 @@ export async function openBrowser() {
             return result.value;
         },
         stderr: () => stderr,
+        // The browser's process, whose children are its renderers.
+        pid: child.pid,
         // Asks the browser to quit and waits until it has, so that the profile can go.
         close: async () => {
             const quitting = send('Browser.close').catch(() => {});

@@ -10,7 +10,8 @@
 // window's picture (its canvas) shows where the form begins and where the box's text and button
 // are. The clicks and keys go to the window itself.
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { openBrowser, serveFolder, waitFor } from './Browser.mjs';
 
 const [folder, casesFile, screenshotFolder] = process.argv.slice(2);
@@ -43,12 +44,19 @@ const helpers = `
         walk(document.getElementById('screen'));
         return found;
     };
+    // A window's picture in CSS pixels, whatever the device's pixel ratio: at(x, y) is the colour
+    // of the canvas pixel under the CSS pixel x, y.
     window.statcalcPicture = (w) => {
         const canvas = w.querySelector('canvas');
         const box = canvas.getBoundingClientRect();
+        const scale = canvas.width / box.width;
         const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-        const at = (x, y) => pixels.data.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3);
-        return { left: box.left, top: box.top, width: canvas.width, height: canvas.height, at };
+        const at = (x, y) => {
+            const index = (Math.floor(y * scale) * canvas.width + Math.floor(x * scale)) * 4;
+            return pixels.data.subarray(index, index + 3);
+        };
+        return { left: box.left, top: box.top, width: Math.floor(box.width),
+            height: Math.floor(box.height), at };
     };
     // Where the central widget begins in the main window: the first field's white inside shows
     // 41 pixels below it (the field at y 40, its frame 1 pixel).
@@ -326,5 +334,267 @@ try {
     await page.close();
     server.close();
 }
+
+// The page on phones, its loading and its failures: each check in a browser of its own (a new,
+// empty profile, so that no service worker or cache of another check is there), on its own
+// server. A check returns its problems; none is a pass.
+const phone = { width: 360, height: 740, deviceScaleFactor: 3, mobile: true };
+const landscape = { width: 740, height: 360, deviceScaleFactor: 3, mobile: true };
+
+async function openPhonePage(server, metrics) {
+    const page = await openBrowser();
+    await page.send('Emulation.setDeviceMetricsOverride', metrics);
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    await page.sendToBrowser('Browser.grantPermissions',
+        { origin: server.url, permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    return page;
+}
+
+async function loadPage(page, server) {
+    await page.send('Page.navigate', { url: `${server.url}/index.html` });
+    await waitFor(page, `document.readyState === 'complete'`, 'the page');
+    await page.evaluate(helpers);
+    return waitFor(page, 'statcalcFormOrigin()', 'the window');
+}
+
+async function tap(page, { x, y }) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The parts of the rectangle outside what the browser shows, as text; none when it is inside.
+async function outsideView(page, what, rect) {
+    const view = await page.evaluate('({ width: visualViewport.width, height: visualViewport.height })');
+    const inside = rect.left >= 0 && rect.top >= 0 && rect.right <= view.width + 0.5 &&
+        rect.bottom <= view.height + 0.5;
+    return inside ? [] : [`${what} ${JSON.stringify(rect)} outside the view ${JSON.stringify(view)}`];
+}
+
+const windowRects = `statcalcWindows().map((w) => {
+    const r = w.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+})`;
+
+// Types a case into the form by touch (or, without typing, only looks that every field is in
+// view), taps its button and reads the box; returns the problems, with the box's rectangle.
+async function computeByTouch(page, origin, entry, typing = true) {
+    const problems = [];
+    for (const suffix of fieldSuffixes) {
+        const name = `lineEdit_${suffix}`;
+        const [x, y, width, height] = form[name];
+        problems.push(...await outsideView(page, name, { left: origin.x + x, top: origin.y + y,
+            right: origin.x + x + width, bottom: origin.y + y + height }));
+        if (!typing)
+            continue;
+        await tap(page, centreOf(origin, name));
+        await key(page, 'a', 'KeyA', 65, 2);
+        await key(page, 'Backspace', 'Backspace', 8);
+        await typeText(page, entry.fields[suffix] ?? '');
+    }
+    await tap(page, centreOf(origin, entry.button));
+    const box = await waitFor(page, 'statcalcBox()', 'the result box');
+    const [, boxRect] = await page.evaluate(windowRects);
+    problems.push(...await outsideView(page, 'the result box', boxRect));
+    if (typing) {
+        await page.evaluate(`navigator.clipboard.writeText('')`);
+        await drag(page, box.textStart, box.textEnd);
+        await key(page, 'c', 'KeyC', 67, 2);
+        const text = await waitFor(page, 'navigator.clipboard.readText()', 'the copied text', 5000)
+            .catch(() => '');
+        if (text !== entry.report)
+            problems.push(`text ${JSON.stringify(text)}, expected ${JSON.stringify(entry.report)}`);
+    }
+    await tap(page, box.button);
+    await waitFor(page, 'statcalcWindows().length === 1', 'the box to close');
+    return { problems, boxRect };
+}
+
+// On a phone, upright and on its side: the window whole in view, every field and button tapped
+// and typed into, the case computed and its box whole in view; the fields ask for the numeric
+// keyboard. Turned once the window is there: the window, every field and the box whole in view,
+// and the button answering a tap.
+async function checkPhone(server, metrics, turnedTo = null) {
+    const page = await openPhonePage(server, metrics);
+    try {
+        let origin = await loadPage(page, server);
+        if (turnedTo) {
+            await page.send('Emulation.setDeviceMetricsOverride', turnedTo);
+            await waitFor(page, `innerWidth > innerHeight === ${turnedTo.width > turnedTo.height}`,
+                'the page to turn');
+            // The page then picks its new width, the browser lays it out again and Qt paints the
+            // window anew: the form is where it stays once it has kept its place, in the layout
+            // and in the window's picture, for half a second.
+            const place = `JSON.stringify([innerWidth, innerHeight, ${windowRects}, statcalcFormOrigin()])`;
+            for (let last = ''; ;) {
+                await new Promise((resolve) => setTimeout(resolve, 500));
+                const now = await page.evaluate(place);
+                if (now === last && JSON.parse(now)[3] !== null)
+                    break;
+                last = now;
+            }
+            origin = await waitFor(page, 'statcalcFormOrigin()', 'the window');
+        }
+        const [windowRect] = await page.evaluate(windowRects);
+        const problems = await outsideView(page, 'the window', windowRect);
+        const inputMode = await page.evaluate(
+            `document.querySelector('body > input')?.getAttribute('inputmode')`);
+        if (inputMode !== 'decimal')
+            problems.push(`Qt's text entry has inputmode ${JSON.stringify(inputMode)}`);
+        problems.push(...(await computeByTouch(page, origin, cases[2], !turnedTo)).problems);
+        return problems;
+    } finally {
+        await page.close();
+    }
+}
+
+// The box keeps its eight lines on narrow screens: it is as large as on a wide one.
+async function checkBoxLines(server) {
+    const sizes = [];
+    for (const [width, height] of [[800, 600], [360, 740], [320, 568]]) {
+        const page = await openPhonePage(server, { width, height, deviceScaleFactor: 1, mobile: true });
+        try {
+            const origin = await loadPage(page, server);
+            const { problems, boxRect } = await computeByTouch(page, origin, cases[2]);
+            if (problems.length > 0)
+                return problems.map((problem) => `at ${width} px: ${problem}`);
+            sizes.push({ width, box: [boxRect.right - boxRect.left, boxRect.bottom - boxRect.top] });
+        } finally {
+            await page.close();
+        }
+    }
+    return sizes.filter(({ box }) => box.join() !== sizes[0].box.join())
+        .map(({ width, box }) => `the box at ${width} px is ${box.join(' x ')}, at 800 px ${sizes[0].box.join(' x ')}`);
+}
+
+// A slow network: the page shows its progress from the start, and it advances; then "준비 중"
+// while the program starts. Every change of the status's text is recorded in the page as it
+// happens.
+async function checkLoadProgress(server) {
+    const page = await openPhonePage(server, phone);
+    try {
+        await page.send('Network.enable');
+        const wasmBytes = readFileSync(join(folder, 'statcalc.wasm')).length;
+        // About four seconds for the whole download, as the files are served here: uncompressed.
+        await page.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+            downloadThroughput: wasmBytes / 4, uploadThroughput: 750000 / 8 });
+        await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+            window.statcalcSeen = [];
+            document.addEventListener('DOMContentLoaded', () => {
+                const status = document.getElementById('status');
+                const record = () => {
+                    const text = status.hidden || status.getBoundingClientRect().height === 0 ? 'hidden'
+                        : document.getElementById('message').textContent + ' ' +
+                            document.getElementById('amount').textContent;
+                    if (statcalcSeen[statcalcSeen.length - 1] !== text)
+                        statcalcSeen.push(text);
+                };
+                record();
+                new MutationObserver(record).observe(status,
+                    { subtree: true, childList: true, characterData: true, attributes: true });
+            });` });
+        await page.send('Page.navigate', { url: `${server.url}/index.html` });
+        await waitFor(page, `statcalcSeen.includes('hidden')`, 'the status to go', 60000);
+        const seen = await page.evaluate('statcalcSeen');
+        const problems = [];
+        const percents = seen.filter((text) => text.startsWith('계산기를 내려받는 중'))
+            .map((text) => Number(text.match(/([0-9]+) %/)?.[1]));
+        if (seen[0] !== '계산기를 내려받는 중… 0 %' || percents.length < 10 ||
+            percents.some((value, i) => i > 0 && value < percents[i - 1]))
+            problems.push(`the download's progress was ${JSON.stringify(seen)}`);
+        const ready = seen.indexOf('준비 중… ');
+        if (ready < 0 || seen[ready + 1] !== 'hidden' || percents[percents.length - 1] !== 100)
+            problems.push(`not 100 %, "준비 중" and the window: ${JSON.stringify(seen.slice(-4))}`);
+        await page.evaluate(helpers);
+        await waitFor(page, 'statcalcFormOrigin()', 'the window');
+        return problems;
+    } finally {
+        await page.close();
+    }
+}
+
+// The second visit needs no network: with the server gone the page starts from what the service
+// worker kept, and computes a case.
+async function checkOffline() {
+    const server = await serveFolder(folder);
+    const page = await openPhonePage(server, phone);
+    try {
+        await loadPage(page, server);
+        await waitFor(page, `navigator.serviceWorker.ready.then((r) => r.active?.state === 'activated')`,
+            'the service worker', 60000);
+        server.stop();
+        const origin = await loadPage(page, server);
+        return (await computeByTouch(page, origin, cases[2])).problems;
+    } finally {
+        await page.close();
+        server.stop();
+    }
+}
+
+// What a player reads when the program cannot start: Korean, and no developer's text.
+async function checkFailure(what, expected, setUp) {
+    const server = await serveFolder(folder, {}, what === 'wasm404' ? ['/statcalc.wasm'] : []);
+    const page = await openPhonePage(server, phone);
+    try {
+        await setUp(page);
+        await page.send('Page.navigate', { url: `${server.url}/index.html` });
+        const shown = await waitFor(page, `(() => {
+            const status = document.getElementById('status');
+            return status?.classList.contains('failed') && document.body.innerText;
+        })()`, 'the message');
+        const problems = [];
+        if (!shown.includes(expected))
+            problems.push(`the page shows ${JSON.stringify(shown)}`);
+        if (/Error|ASSERTIONS|Aborted|wasm/.test(shown))
+            problems.push(`developer text on the page: ${JSON.stringify(shown)}`);
+        return problems;
+    } finally {
+        await page.close();
+        server.stop();
+    }
+}
+
+// Opened from a file, without a server, the page still starts the program.
+async function checkFromFile() {
+    const page = await openBrowser();
+    try {
+        await page.send('Page.navigate', { url: pathToFileURL(join(resolve(folder), 'index.html')).href });
+        await waitFor(page, `document.readyState === 'complete'`, 'the page');
+        await page.evaluate(helpers);
+        await waitFor(page, 'statcalcFormOrigin()', 'the window', 60000);
+        return [];
+    } finally {
+        await page.close();
+    }
+}
+
+const phoneChecks = {
+    'phone 360x740, by touch': () => checkPhone(phoneServer, phone),
+    'phone 740x360 landscape, by touch': () => checkPhone(phoneServer, landscape),
+    'phone turned from landscape to upright, by touch': () => checkPhone(phoneServer, landscape, phone),
+    'phone turned from upright to landscape, by touch': () => checkPhone(phoneServer, phone, landscape),
+    'result box unwrapped at 800, 360 and 320 px': () => checkBoxLines(phoneServer),
+    'progress during a slow load': () => checkLoadProgress(phoneServer),
+    'offline repeat visit': () => checkOffline(),
+    'opened from a file': () => checkFromFile(),
+    'wasm file missing: Korean message': () => checkFailure('wasm404',
+        '계산기를 내려받지 못했습니다', async () => {}),
+    'no WebAssembly: Korean message': () => checkFailure('noWebAssembly',
+        '이 브라우저에서는 계산기를 실행할 수 없습니다', (page) => page.send(
+            'Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' })),
+};
+const phoneServer = await serveFolder(folder);
+for (const [name, check] of Object.entries(phoneChecks)) {
+    const problems = await check().catch((error) => [String(error)]);
+    if (problems.length === 0) {
+        passed++;
+        console.log(`PASS   ${name}`);
+    } else {
+        failed++;
+        console.log(`FAIL!  ${name}: ${problems.join('; ')}`);
+    }
+}
+phoneServer.stop();
+
 console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 && passed === cases.length ? 0 : 1);
+process.exit(failed === 0 && passed === cases.length + Object.keys(phoneChecks).length ? 0 : 1);
