@@ -40,7 +40,7 @@ package_closure() {
     local fields='${db:Status-Status}\t${Package}\t${Version}\t${Architecture}\t${Provides}'
     dpkg-query --show --showformat="$fields"'\t${Depends}, ${Pre-Depends}\n' |
         awk -F '\t' -v wanted="$*" '
-            function names(list, into,    parts, alternatives, i, j, name) {
+            function names(list, into,    parts, i, name) {
                 split(list, parts, / *[,|] */)
                 for (i in parts) {
                     name = parts[i]
