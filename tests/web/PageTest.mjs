@@ -376,6 +376,22 @@ const windowRects = `statcalcWindows().map((w) => {
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
 })`;
 
+// Taps BUTTON and returns the result box. A tap that comes while the page is laid out anew, as
+// it is for a while after a phone is turned, can be lost; as a player would, the check taps
+// again, where the form is then, up to three times.
+async function tapForBox(page, origin, button) {
+    for (let attempt = 1; ; attempt++) {
+        await tap(page, centreOf(origin, button));
+        try {
+            return await waitFor(page, 'statcalcBox()', 'the result box', 5000);
+        } catch (error) {
+            if (attempt === 3)
+                throw error;
+        }
+        origin = await waitFor(page, 'statcalcFormOrigin()', 'the window');
+    }
+}
+
 // Types a case into the form by touch (or, without typing, only looks that every field is in
 // view), taps its button and reads the box; returns the problems, with the box's rectangle.
 async function computeByTouch(page, origin, entry, typing = true) {
@@ -392,8 +408,7 @@ async function computeByTouch(page, origin, entry, typing = true) {
         await key(page, 'Backspace', 'Backspace', 8);
         await typeText(page, entry.fields[suffix] ?? '');
     }
-    await tap(page, centreOf(origin, entry.button));
-    const box = await waitFor(page, 'statcalcBox()', 'the result box');
+    const box = await tapForBox(page, origin, entry.button);
     const [, boxRect] = await page.evaluate(windowRects);
     problems.push(...await outsideView(page, 'the result box', boxRect));
     if (typing) {
