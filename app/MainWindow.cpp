@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "model/FloatingPointScope.h"
+#include "number/FloatingPointScope.h"
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
 #include "ui/MainWindowForm.h"

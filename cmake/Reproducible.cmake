@@ -4,7 +4,7 @@
 # so that it wins for a build folder inside the source. Installed folders, also those packed into
 # a package, get the usual modes rather than a group-writable umask's (a stricter umask still takes
 # away from them: CPack runs under umask 022 for a release, and the zip sets its folders' modes).
-# Times come from SOURCE_DATE_EPOCH, which scripts/release sets to the commit's time and which
+# Times come from SOURCE_DATE_EPOCH, which targets/release/build sets to the commit's time and which
 # CPack, CMake and the MinGW-w64 linker read themselves.
 add_compile_options(
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.

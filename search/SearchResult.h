@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ExtendedPrecision.h"
+#include "number/ExtendedPrecision.h"
 #include "model/StatKind.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-// The table of cases that the browser build's page test types into the form (tests/web/cases.json)
+// The table of cases that the browser build's page test types into the form (tests/search/cases.json)
 // holds each case's report as the desktop build shows it. Here every build checks the table
 // against its own computation, character for character: the desktop build that the table is
 // right, the browser build that its core gives the same reports.
 #include "../support/DebugCapture.h"
 #include "../support/FieldTexts.h"
-#include "model/FloatingPointScope.h"
+#include "number/FloatingPointScope.h"
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Extended.h"
+#include "number/Extended.h"
 
 #include <QByteArray>
 

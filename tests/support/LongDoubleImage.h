@@ -2,7 +2,7 @@
 
 // The x87 unit's long double, for the tests that compare the software type with it (x86-64 only).
 
-#include "model/Extended.h"
+#include "number/Extended.h"
 
 #include <QString>
 

@@ -1,0 +1,27 @@
+# Run as a script (cmake -P) once the program is linked: writes the page and its service worker
+# into BINARY_DIR from the templates in SOURCE_DIR/targets/web/data. The page gets the sizes of
+# statcalc.js and statcalc.wasm, the total of its progress bar; the service worker gets the list
+# of files it keeps (CACHED_FILES, relative to BINARY_DIR) and its release name: VERSION and a
+# digest of those files, so that any change to any of them makes a new release.
+
+foreach(file statcalc.js statcalc.wasm)
+    file(SIZE ${BINARY_DIR}/${file} size)
+    string(REPLACE "." "_" name ${file})
+    string(TOUPPER ${name} name)
+    set(${name}_BYTES ${size})
+endforeach()
+set(PROJECT_VERSION ${VERSION})
+configure_file(${SOURCE_DIR}/targets/web/data/index.html ${BINARY_DIR}/index.html @ONLY)
+
+set(digests "")
+set(quoted "")
+foreach(file IN LISTS CACHED_FILES)
+    file(SHA256 ${BINARY_DIR}/${file} digest)
+    string(APPEND digests "${digest}  ${file}\n")
+    list(APPEND quoted "'${file}'")
+endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING ${digest} 0 16 digest)
+set(STATCALC_RELEASE ${VERSION}-${digest})
+list(JOIN quoted ", " STATCALC_CACHED_FILES)
+configure_file(${SOURCE_DIR}/targets/web/data/sw.js.in ${BINARY_DIR}/sw.js @ONLY)
