@@ -21,9 +21,16 @@ install(FILES ${PROJECT_BINARY_DIR}/${STATCALC_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The release date is written once, in the changelog's latest entry (as Debian wants it, in the
-# form of RFC 5322); the metainfo takes it from there as YYYY-MM-DD.
+# form of RFC 5322); the metainfo takes it from there as YYYY-MM-DD. The entry's version is the
+# record of a release and stays as written; it must be the project's.
 set(changelog_template ${PROJECT_SOURCE_DIR}/targets/linux/data/debian/changelog.in)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_template})
+file(STRINGS ${changelog_template} latest_heading REGEX "^statcalc " LIMIT_COUNT 1)
+if(NOT latest_heading MATCHES "^statcalc \\(([^)]*)\\) "
+        OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "The latest entry of ${changelog_template} is not of version "
+        "${PROJECT_VERSION} (project() in CMakeLists.txt): ${latest_heading}")
+endif()
 file(STRINGS ${changelog_template} latest_trailer REGEX "^ -- " LIMIT_COUNT 1)
 if(NOT latest_trailer MATCHES ", ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
     message(FATAL_ERROR "No date in the latest entry of ${changelog_template}: ${latest_trailer}")

@@ -2,7 +2,6 @@
 # font, the page, and the zip statcalc-<version>-web.zip (a folder with the page, LICENSE.txt and
 # licenses/) made by the target web-package.
 
-set(STATCALC_PRODUCT_NAME "모라벨")
 # The zip is made by installing into a folder; its file list says nothing.
 set(CMAKE_INSTALL_MESSAGE NEVER)
 
@@ -67,7 +66,8 @@ set(STATCALC_PAGE_FILES index.html manifest.webmanifest qtloader.js statcalc.js 
     licenses/Qt-LGPL-3.0.txt licenses/NanumGothic.txt)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
-        -DVERSION=${PROJECT_VERSION} "-DCACHED_FILES=${STATCALC_PAGE_FILES}"
+        -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}
+        "-DCACHED_FILES=${STATCALC_PAGE_FILES}"
         -P ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
     DEPENDS statcalc ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
         ${PROJECT_SOURCE_DIR}/targets/web/data/index.html ${PROJECT_SOURCE_DIR}/targets/web/data/sw.js.in

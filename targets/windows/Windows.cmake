@@ -2,7 +2,6 @@
 # and manifest resources, and the portable zip and installer that carry it (WindowsPackages).
 # Configured through targets/windows/Toolchain.cmake; targets/windows/build does all of it.
 
-set(STATCALC_PRODUCT_NAME "모라벨")
 # What Task Manager shows for the running program: Korean, as the window ("stat point allocation
 # calculator").
 set(STATCALC_FILE_DESCRIPTION "${STATCALC_PRODUCT_NAME} 스탯 포인트 분배 계산기")
