@@ -1,10 +1,16 @@
-# cmake -DSTAGE=<folder> -DFOLDER=<name> -DZIP=<file> -P ReproducibleZip.cmake
-# Packs STAGE/FOLDER into ZIP so that the same files give the same bytes: the entries in the byte
-# order of their names rather than in the order the file system lists them, no extra fields (they
-# hold the owner's user and group ids and more time stamps), the folders' modes whatever the
-# umask, and the DOS times, which zip writes in local time, written in UTC. With SOURCE_DATE_EPOCH
-# set, every entry carries that time.
+# cmake -DSTAGE=<folder> -DFOLDER=<name> -DZIP=<file> -DSOURCE_DATE_EPOCH=<seconds>
+#       -P ReproducibleZip.cmake
+# Packs STAGE/FOLDER into ZIP so that the same files give the same bytes: every entry, folders
+# included, in the byte order of the names rather than in the order the file system lists them,
+# with the time SOURCE_DATE_EPOCH (STATCALC_SOURCE_DATE_EPOCH, cmake/Reproducible.cmake) rather
+# than the install's, the folders' modes whatever the umask, no extra fields (they hold the owner's
+# user and group ids and more time stamps), and the DOS times, which zip writes in local time,
+# written in UTC.
 find_program(ZIP_PROGRAM zip REQUIRED)
+if(NOT SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "ReproducibleZip.cmake: SOURCE_DATE_EPOCH \"${SOURCE_DATE_EPOCH}\" is not "
+        "a time in seconds")
+endif()
 file(GLOB_RECURSE entries RELATIVE ${STAGE} LIST_DIRECTORIES true ${STAGE}/${FOLDER}/*)
 list(APPEND entries ${FOLDER})
 list(SORT entries)
@@ -15,10 +21,8 @@ foreach(entry IN LISTS entries)
             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     endif()
 endforeach()
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${entries}
-        WORKING_DIRECTORY ${STAGE} COMMAND_ERROR_IS_FATAL ANY)
-endif()
+execute_process(COMMAND touch --no-dereference --date=@${SOURCE_DATE_EPOCH} ${entries}
+    WORKING_DIRECTORY ${STAGE} COMMAND_ERROR_IS_FATAL ANY)
 list(JOIN entries "\n" names)
 file(WRITE ${ZIP}.names "${names}\n")
 file(REMOVE ${ZIP})

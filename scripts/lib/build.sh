@@ -1,4 +1,12 @@
-# Sourced by the scripts: configures a build directory and builds it incrementally.
+# Sourced by the scripts: configures a build directory and builds it incrementally, and gives the
+# time every artefact carries.
+
+# commit_time: the checked-out commit's committer time in seconds since the epoch (0 outside a git
+# checkout), the only time that goes into an artefact: SOURCE_DATE_EPOCH for a release, and
+# STATCALC_SOURCE_DATE_EPOCH (cmake/Reproducible.cmake) for the zips.
+commit_time() {
+    git log -1 --format=%ct 2>/dev/null || echo 0
+}
 
 # build_into DIR TARGET [CMAKE_ARGS...]: builds TARGET ("all" for everything). A configured
 # directory is only re-checked, which takes a moment.

@@ -17,13 +17,6 @@ foreach(property INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS INTERFACE_SOURC
     set_target_properties(Qt6::QWasmIntegrationPlugin PROPERTIES ${property} "${items}")
 endforeach()
 
-# The time stamp of the built-in font and of the zip's files: the commit's (targets/web/build).
-set(STATCALC_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
-    "The time stamp of the built-in font and the files in the zip, in seconds since the epoch")
-if(STATCALC_SOURCE_DATE_EPOCH STREQUAL "")
-    set(STATCALC_SOURCE_DATE_EPOCH 0)
-endif()
-
 # The font: NanumGothic cut to ASCII and every character that the sources of the texts the program
 # shows contain (the form, the report, the box), so that a new label cannot miss its glyphs.
 set(STATCALC_FONT_SOURCE /usr/share/fonts/truetype/nanum/NanumGothic.ttf
@@ -38,7 +31,8 @@ add_custom_command(OUTPUT ${STATCALC_FONT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/fonts
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/targets/web/subset-font.py
         ${STATCALC_FONT_SOURCE} ${STATCALC_FONT} "statcalc Hangul" ${STATCALC_FONT_TEXTS}
-    # Qt's resource compiler stores the file's time in the program.
+    # Qt's resource compiler stores the file's time in the program: the commit's
+    # (cmake/Reproducible.cmake).
     COMMAND touch -d @${STATCALC_SOURCE_DATE_EPOCH} ${STATCALC_FONT}
     DEPENDS ${PROJECT_SOURCE_DIR}/targets/web/subset-font.py ${STATCALC_FONT_SOURCE}
         ${STATCALC_FONT_TEXTS}
@@ -132,18 +126,17 @@ set(STATCALC_LICENCE_TABLE
 set(STATCALC_NOTICE_TEMPLATE targets/web/data/NOTICE.txt.in)
 include(cmake/Licences.cmake)
 
-# The zip holds one folder; its files carry the time of the commit and stand in a fixed order,
-# with no owner, permission or extra time fields, so that the same commit gives the same bytes.
+# The zip holds one folder, packed so that the same commit gives the same bytes
+# (cmake/ReproducibleZip.cmake).
 set(STATCALC_PACKAGE_NAME statcalc-${PROJECT_VERSION}-web)
 set(STATCALC_ZIP ${PROJECT_BINARY_DIR}/${STATCALC_PACKAGE_NAME}.zip)
-find_program(STATCALC_ZIP_PROGRAM zip REQUIRED)
 add_custom_command(OUTPUT ${STATCALC_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/stage ${STATCALC_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/stage
     COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR}
         --prefix ${PROJECT_BINARY_DIR}/stage/${STATCALC_PACKAGE_NAME}
-    COMMAND find ${PROJECT_BINARY_DIR}/stage -exec touch -h -d @${STATCALC_SOURCE_DATE_EPOCH} {} +
-    COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/stage
-        sh -c "find ${STATCALC_PACKAGE_NAME} -type f | LC_ALL=C sort | TZ=UTC0 ${STATCALC_ZIP_PROGRAM} -q -X -D ${STATCALC_ZIP} -@"
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${PROJECT_BINARY_DIR}/stage -DFOLDER=${STATCALC_PACKAGE_NAME}
+        -DZIP=${STATCALC_ZIP} -DSOURCE_DATE_EPOCH=${STATCALC_SOURCE_DATE_EPOCH}
+        -P ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake
     DEPENDS statcalc ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
         ${PROJECT_BINARY_DIR}/statcalc.wasm.js
         ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
