@@ -9,7 +9,7 @@ record=$1
 cd "$(dirname "$0")/../../.."
 . scripts/lib/debian.sh
 roots=${2:-$DEBIAN_ROOTS}
-fail() { echo "FAIL: $*"; exit 1; }
+. tests/support/fail.sh
 
 # database_packages STATUS: "name version architecture" of each installed package of the dpkg
 # status file STATUS, read without dpkg.

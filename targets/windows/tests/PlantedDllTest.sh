@@ -22,16 +22,14 @@ work=$(mktemp -d)
 # only ever stop this test's Wine.
 export WINEPREFIX=$work/prefix HOME=$work/home WINEDEBUG=-all LC_ALL=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../tests/support/fail.sh"
+. "$(dirname "$0")/FreshWinePrefix.sh"
 . "$(dirname "$0")/KnownDlls.sh"
 cc=x86_64-w64-mingw32-gcc-posix
 mingw_lib=/usr/x86_64-w64-mingw32/lib
 
 mkdir -p "$HOME"
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >"$work/wineboot.log" 2>&1 ||
-    { cat "$work/wineboot.log"; fail "wineboot could not make the prefix"; }
-wineserver -w
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fresh_wine_prefix
 
 # The functions that MinGW-w64's import library of DLL NAME names, one a line (none without one).
 functions_of() {

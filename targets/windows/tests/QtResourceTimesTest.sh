@@ -11,7 +11,7 @@ set -euo pipefail
 prefix=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../tests/support/fail.sh"
 section='.rdata$_ZL18qt_resource_struct'
 date=$(cat "$prefix/source-date-epoch") || fail "the Qt in $prefix records no source date"
 

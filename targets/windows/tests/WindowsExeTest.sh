@@ -10,7 +10,7 @@ publisher=$3
 description=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../tests/support/fail.sh"
 . "$(dirname "$0")/KnownDlls.sh"
 
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")

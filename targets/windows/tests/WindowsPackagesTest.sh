@@ -25,7 +25,8 @@ export WINEPREFIX=$work/prefix HOME=$work/home WINEDEBUG=-all LC_ALL=C.UTF-8
 # No Mono or Gecko installers, and no menu entries written into the home for the shortcut.
 export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../tests/support/fail.sh"
+. "$(dirname "$0")/FreshWinePrefix.sh"
 session=$(dirname "$0")/WineSession.sh
 
 # The zip: one folder with the exe, the project's licence and the licences of what is linked in.
@@ -61,9 +62,7 @@ exe_strings=$(strings -a "$exe")
     fail "NOTICE.txt does not say how to rebuild"
 
 mkdir -p "$HOME"
-wineboot --init </dev/null >"$work/wineboot.log" 2>&1 ||
-    { cat "$work/wineboot.log"; fail "wineboot could not make the prefix"; }
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fresh_wine_prefix
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # Windows always has the Apps & features key; a fresh prefix does not.
 wine reg add "$uninstall_key" /f </dev/null >/dev/null 2>&1 || fail "could not add $uninstall_key"

@@ -4,7 +4,7 @@
 # crash at start fails here once, with the likely cause, instead of in each suite.
 set -euo pipefail
 exe=$1
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../tests/support/fail.sh"
 
 status=0
 output=$(wine "$exe" </dev/null 2>&1) || status=$?

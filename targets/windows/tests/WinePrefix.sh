@@ -3,9 +3,11 @@
 # starts a persistent wineserver for it, which cuts each test's start from seconds to a fraction
 # of one. stop PREFIX: stops that wineserver.
 set -euo pipefail
+. "$(dirname "$0")/../../../tests/support/fail.sh"
+. "$(dirname "$0")/FreshWinePrefix.sh"
 action=$1
 export WINEPREFIX=$2 WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and their installers would wait for a click.
+# No Mono or Gecko, for the programs that start the session either.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ "$action" = stop ]; then
@@ -13,14 +15,7 @@ if [ "$action" = stop ]; then
     exit 0
 fi
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot --init </dev/null >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }
-    wineserver -w
-fi
-# Windows' own Latin UI font, which the windows platform falls back on; Korean comes through the
-# host's fonts.
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+[ -f "$WINEPREFIX/system.reg" ] || fresh_wine_prefix
 # The offscreen platform reads every font of one folder (QT_QPA_FONTDIR): a Latin and a Korean one.
 mkdir -p "$WINEPREFIX/qt-fonts"
 ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \

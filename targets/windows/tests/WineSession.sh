@@ -1,5 +1,5 @@
 # Sourced by the Windows tests' scripts that run statcalc.exe under Wine and an X server.
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/fail.sh"
 # wait_for_window TITLE: the first window whose title matches the regular expression TITLE,
 # within a minute.
 wait_for_window() {
