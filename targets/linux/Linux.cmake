@@ -99,6 +99,8 @@ if(UNIX)
         list(APPEND compressed_docs ${PROJECT_BINARY_DIR}/doc/${name}.gz)
     endforeach()
     add_custom_target(statcalc_docs ALL DEPENDS ${compressed_docs})
+    # Installing needs them: a build of the program alone (scripts/run) makes them too.
+    add_dependencies(statcalc statcalc_docs)
     install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
     install(FILES ${PROJECT_BINARY_DIR}/doc/statcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -14,7 +14,7 @@ shift 3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-build_own_copy "$source" "$build" "$@"
+build_own_copy "$source" "$build" all "$@"
 output=$(cd "$build" && cpack -G DEB -B "$out" 2>&1) ||
     { echo "$output"; echo "cpack failed"; exit 1; }
 debs=("$out"/statcalc_*.deb)

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # cmake --install puts the program, the desktop entry, the five icons, the metainfo, the manual
 # page, the copyright file and the changelog in place, and the desktop entry and metainfo pass
-# their validators.
-# Arguments: the source folder, a build folder of this test's own, the app id, and the options
-# of the suite's build.
+# their validators, after a build of TARGET: all, or statcalc alone, as scripts/run builds it
+# before the README's install command. That one starts in a fresh folder, so that nothing a
+# build of more targets made lies there to be installed.
+# Arguments: the source folder, a build folder of this test's own, TARGET, the app id, and the
+# options of the suite's build.
 . "$(dirname "$0")/../../../tests/support/strict.sh"
 . "$(dirname "$0")/appstream.sh"
 . "$(dirname "$0")/own_build.sh"
 source=$1
 build=$2
-app_id=$3
-shift 3
+target=$3
+app_id=$4
+shift 4
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-build_own_copy "$source" "$build" "$@"
+[ "$target" = all ] || rm -rf "$build"
+build_own_copy "$source" "$build" "$target" "$@"
 output=$(cmake --install "$build" --prefix "$prefix" 2>&1) ||
     { echo "$output"; echo "cmake --install failed"; exit 1; }
 expected=(
