@@ -139,7 +139,7 @@ add_custom_command(OUTPUT ${STATCALC_ZIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake
     DEPENDS statcalc ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
         ${PROJECT_BINARY_DIR}/statcalc.wasm.js
-        ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
+        ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake
     COMMENT "Packing ${STATCALC_PACKAGE_NAME}.zip"
     VERBATIM)
 add_custom_target(web-package ALL DEPENDS ${STATCALC_ZIP})

@@ -28,6 +28,7 @@ add_custom_command(OUTPUT ${STATCALC_ZIP} ${STATCALC_INSTALLER}
         -P ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake
     COMMAND ${STATCALC_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${PROJECT_BINARY_DIR}/installer.nsi
     DEPENDS statcalc ${PROJECT_BINARY_DIR}/installer.nsi ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt
+        ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake
     COMMENT "Packing ${STATCALC_PACKAGE_NAME}.zip and ${STATCALC_PACKAGE_NAME}-setup.exe"
     VERBATIM)
 add_custom_target(windows-packages ALL DEPENDS ${STATCALC_ZIP} ${STATCALC_INSTALLER})
