@@ -22,6 +22,9 @@ DEBIAN_ROOT_FORMAT="mmdebstrap --mode=unshare, owned by its user, 1"
 # Every apt run, on this machine and in the roots, tries a download that was cut short again.
 APT_RETRIES=5
 
+# What this machine needs to make and enter the roots.
+DEBIAN_ROOT_PACKAGES=(mmdebstrap uidmap)
+
 # unshare's options that make the user root of a user namespace, with their sub-uids mapped from 1
 # on (the ids mmdebstrap gives the root's other users); none as root, who needs no such namespace
 # and has no sub-uids.
@@ -123,9 +126,10 @@ as_root_owner() {
 
 # own_debian_root: makes every file of $DEBIAN_ROOT the user's. mmdebstrap gives the root's
 # files to its users' sub-uids and dpkg gives some to the root's system users; seen from
-# outside, such files belong to nobody the user is, and could be neither read nor removed.
+# outside, such files belong to nobody the user is, and could be neither read nor removed. Called
+# with the root's lock held.
 own_debian_root() {
-    flock "$DEBIAN_ROOT.lock" as_root_owner chown -R --no-dereference 0:0 "$DEBIAN_ROOT"
+    as_root_owner chown -R --no-dereference 0:0 "$DEBIAN_ROOT"
 }
 
 # remove_debian_root: removes $DEBIAN_ROOT, what of it is the sub-uids' too.
@@ -200,9 +204,10 @@ make_debian_root() {
         echo "Making the root failed (the log is $log); trying once more in 30 s"
         sleep 30
     done
-    own_debian_root
-    write_debian_sources "$DEBIAN_ROOT/etc/apt" "$suite" deb
-    echo "$DEBIAN_ROOT_FORMAT" >"$DEBIAN_ROOT/.made"
+    # Called where a failure does not stop the script (under ||): each step checks its own.
+    own_debian_root &&
+        write_debian_sources "$DEBIAN_ROOT/etc/apt" "$suite" deb &&
+        echo "$DEBIAN_ROOT_FORMAT" >"$DEBIAN_ROOT/.made"
 }
 
 # debian_root_is_made: whether $DEBIAN_ROOT is complete and of this file's format.
@@ -218,7 +223,7 @@ debian_root() {
     local suite=$1 name=$2
     shift 2
     DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
-    ensure_packages mmdebstrap uidmap
+    ensure_packages "${DEBIAN_ROOT_PACKAGES[@]}"
     debian_root_preflight || return 1
     if ! debian_root_is_made; then
         # Under the lock that in_debian_root takes too: a second run that finds the root
@@ -253,7 +258,7 @@ debian_root() {
         apt-get update -q
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
         apt-get clean' "${missing[@]}" >"$log" 2>&1 || status=$?
-    own_debian_root
+    (flock 9 && own_debian_root) 9>"$DEBIAN_ROOT.lock"
     [ "$status" -eq 0 ] || {
         tail -n 20 "$log"
         echo "installing ${missing[*]} in the Debian root $DEBIAN_ROOT failed (the log is" \
