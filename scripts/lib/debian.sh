@@ -151,9 +151,14 @@ debian_root_preflight() {
             "is not (a plain chroot?): run this on the machine itself, in a container or a VM" >&2
         return 1
     }
-    [ "$(id -u)" -ne 0 ] || return 0
     local user
     user=$(id -un)
+    mkdir -p "$DEBIAN_ROOTS" 2>/dev/null && [ -w "$DEBIAN_ROOTS" ] || {
+        echo "$user cannot write to $DEBIAN_ROOTS (made as root by an earlier version?): sudo" \
+            "chown -R $user: $DEBIAN_ROOTS" >&2
+        return 1
+    }
+    [ "$(id -u)" -ne 0 ] || return 0
     unshare --user --map-root-user true 2>/dev/null || {
         echo "this machine allows no user namespaces, which a Debian root made without root" \
             "needs: enable them (sudo sysctl kernel.unprivileged_userns_clone=1, and" \
@@ -161,15 +166,10 @@ debian_root_preflight() {
         return 1
     }
     grep -q -E "^($user|$(id -u)):" /etc/subuid 2>/dev/null &&
-        grep -q -E "^($user|$(id -g)):" /etc/subgid 2>/dev/null || {
+        grep -q -E "^($user|$(id -u)):" /etc/subgid 2>/dev/null || {
         echo "$user has no range of sub-uids and sub-gids in /etc/subuid and /etc/subgid, which" \
             "the users of a Debian root made without root need: sudo usermod" \
             "--add-subuids 100000-165535 --add-subgids 100000-165535 $user" >&2
-        return 1
-    }
-    mkdir -p "$DEBIAN_ROOTS" 2>/dev/null && [ -w "$DEBIAN_ROOTS" ] || {
-        echo "$user cannot write to $DEBIAN_ROOTS (made as root by an earlier version?): sudo" \
-            "chown -R $user: $DEBIAN_ROOTS" >&2
         return 1
     }
 }
