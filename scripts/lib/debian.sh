@@ -189,11 +189,18 @@ make_debian_root() {
     remove_debian_root || return 1
     echo "Making the Debian $suite root $DEBIAN_ROOT, once: about a minute (the log is $log)"
     for attempt in 1 2; do
-        # apt fetches as root of the namespace rather than as _apt, whose files the user could
-        # not remove; the option stays in the root for every later apt run too.
-        mmdebstrap --mode=unshare --variant=minbase --aptopt="Acquire::Retries \"$APT_RETRIES\"" \
-            --aptopt='APT::Sandbox::User "root"' "$suite" "$DEBIAN_ROOT" "$mirror" \
-            >"$log" 2>&1 && break
+        # mmdebstrap's namespace, whose root is the user's first sub-uid, could not reach a
+        # folder in a home that only its owner may enter (Debian 13 makes homes so): it hands the
+        # root over as a tar stream, unpacked in the user's own namespace. The devices are /dev's
+        # own when a command runs. apt fetches as root of the namespace rather than as _apt,
+        # whose files the user could not remove; that option stays in the root for every later
+        # apt run too.
+        mkdir -p "$DEBIAN_ROOT" &&
+            mmdebstrap --mode=unshare --variant=minbase \
+                --aptopt="Acquire::Retries \"$APT_RETRIES\"" --aptopt='APT::Sandbox::User "root"' \
+                "$suite" - "$mirror" 2>"$log" |
+            as_root_owner tar --directory="$DEBIAN_ROOT" --extract --no-same-owner \
+                --exclude='./dev/*' 2>>"$log" && break
         tail -n 20 "$log"
         remove_debian_root || return 1
         if [ "$attempt" -eq 2 ]; then
