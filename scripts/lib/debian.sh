@@ -269,7 +269,7 @@ debian_root() {
     [ "$status" -eq 0 ] || {
         tail -n 20 "$log"
         echo "installing ${missing[*]} in the Debian root $DEBIAN_ROOT failed (the log is" \
-            "$log): check the network and run again" >&2
+            "$log, its last lines above); once the cause is mended, run again" >&2
         return 1
     }
 }
@@ -292,7 +292,8 @@ in_debian_root() {
         mount --rbind /dev "$root/dev"
         mount --bind "$src" "$root/src"
         mount --bind "$cache" "$root/cache"
-        exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+        # By its path: a login environment of a user has no sbin folders on its PATH.
+        exec /usr/sbin/chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
     ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@"
