@@ -30,7 +30,8 @@ release() {
     shift 2
     echo "Release in $dir (umask $mask, $*)"
     mkdir -p "$(dirname "$dir")"
-    (umask "$mask" && clone_checkout "$dir" && cd "$dir" && env "$@" targets/release/build) >"$dir.log" 2>&1 ||
+    (umask "$mask" && clone_checkout "$dir" && cd "$dir" && env "$@" targets/release/build) \
+        >"$dir.log" 2>&1 ||
         { tail -n 40 "$dir.log"; echo "the release build in $dir failed"; exit 1; }
 }
 # The second build starts when the first has ended, so the times of every file differ too.
