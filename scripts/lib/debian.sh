@@ -284,7 +284,8 @@ in_debian_root() {
     mkdir -p "$DEBIAN_ROOT/src" "$DEBIAN_ROOT/cache"
     # Not through a link the root may have there, which would point into this machine's files.
     cp --remove-destination /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
-    flock "$DEBIAN_ROOT.lock" unshare "${DEBIAN_ROOT_USER_NAMESPACE[@]}" "${namespaces[@]}" bash -c '
+    namespaces+=("${DEBIAN_ROOT_USER_NAMESPACE[@]}")
+    flock "$DEBIAN_ROOT.lock" unshare "${namespaces[@]}" bash -c '
         set -e
         root=$1 src=$2 cache=$3 command=$4
         shift 4
