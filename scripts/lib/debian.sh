@@ -1,80 +1,225 @@
-# Sourced by the scripts that build in a Debian root of their own: a minimal root of a given
-# Debian release, made once with debootstrap and kept in the cache, so that what such a build
-# installs (another release's toolchain, another architecture's libraries) never touches this
-# machine's own packages. Needs root, as debootstrap and chroot do.
+# The one Debian library of the scripts: this machine's apt sources, its packages (ensure_packages,
+# installed_packages, package_closure) and the Debian roots the cross and browser builds run in.
 #
-# Every command runs in a mount namespace of its own: the bind mounts into the root exist only
-# for that command and vanish with it, however it ends, so nothing outside can ever delete or
-# change files through them.
+# A Debian root is a minimal system of a given Debian release, made once with mmdebstrap and kept
+# in the user's cache, so that what such a build installs (another release's toolchain, another
+# architecture's libraries) never touches this machine's own packages. It is made and entered
+# without root, as Debian's own builders do: in a user namespace in which the user is root and
+# their sub-uids (/etc/subuid) stand for the root's other users. Afterwards every file of the root
+# is made the user's own again, so that the user can read, remove and copy all of it. Run as root
+# (CI), the same happens without a user namespace.
+#
+# Every command runs in a mount and process namespace of its own: the bind mounts into the root
+# exist only for that command and vanish with it, however it ends, so nothing outside can ever
+# delete or change files through them.
 
 DEBIAN_ROOTS=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
 
-# host_codename: the release of this machine (bookworm, trixie).
+# What a root's .made file holds. A root without it (one made as root with debootstrap by an
+# earlier version of this file) or with another is made anew.
+DEBIAN_ROOT_FORMAT="mmdebstrap --mode=unshare, owned by its user, 1"
+
+# Every apt run, on this machine and in the roots, tries a download that was cut short again.
+APT_RETRIES=5
+
+# What this machine needs to make and enter the roots.
+DEBIAN_ROOT_PACKAGES=(mmdebstrap uidmap)
+
+# unshare's options that make the user root of a user namespace, with their sub-uids mapped from 1
+# on (the ids mmdebstrap gives the root's other users); none as root, who needs no such namespace
+# and has no sub-uids.
+DEBIAN_ROOT_USER_NAMESPACE=()
+[ "$(id -u)" -eq 0 ] || DEBIAN_ROOT_USER_NAMESPACE=(--map-root-user --map-auto)
+
+# host_codename: the release of this system (bookworm, trixie); inside a root, the root's.
 host_codename() {
     . /etc/os-release && echo "$VERSION_CODENAME"
 }
 
-# root_apt_sources SUITE ROOT: this machine's apt sources for Debian's own releases, turned to
-# release SUITE, as ROOT's sources, so the root uses the machine's own mirror and nothing in the
-# tree names one. Sources that do not follow the machine's release (third parties) are left out.
-root_apt_sources() {
-    local suite=$1 root=$2 host file
+# debian_sources FORMAT SUITE TYPE: the enabled entries of this system's apt sources for Debian's
+# own releases, those that follow its release (third parties' are left out), turned to release
+# SUITE and to entries of TYPE (deb, or deb-src for the source packages). FORMAT list reads the
+# one-line entries of sources.list and sources.list.d/*.list, deb822 the stanzas of
+# sources.list.d/*.sources, and prints them in the same format, options (Signed-By, inline keys)
+# kept. Inside a root it reads the root's own sources.
+debian_sources() {
+    local format=$1 suite=$2 type=$3 host file candidates files=()
     host=$(host_codename)
-    : >"$root/etc/apt/sources.list"
-    : >"$root/etc/apt/sources.list.d/debian.sources"
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n -E "s/^([[:space:]]*deb[[:space:]].*[[:space:]])$host(-[a-z]+)?([[:space:]])/\\1$suite\\2\\3/p" \
-            /etc/apt/sources.list >>"$root/etc/apt/sources.list"
-    fi
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk -v host="$host" -v suite="$suite" '
-            function flush() {
-                if (ours && enabled !~ /^[[:space:]]*no/)
-                    printf "%s\n", body
-                body = ""; enabled = ""; ours = 0
-            }
-            /^#/ { next }
-            /^[[:space:]]*$/ { flush(); next }
-            /^Enabled:/ { enabled = substr($0, 9) }
-            /^Suites:/ {
-                ours = $0 ~ ("[[:space:]]" host "(-[a-z]+)?([[:space:]]|$)")
-                gsub("[[:space:]]" host, " " suite)
-            }
-            { body = body $0 "\n" }
-            END { flush() }
-        ' "$file" >>"$root/etc/apt/sources.list.d/debian.sources"
-    done
-}
-
-# debian_mirror: the first Debian mirror of this machine's apt sources.
-debian_mirror() {
-    local files=() file
-    # Only the files that exist: awk stops at the first it cannot open, and a machine may have
-    # only one of the two formats.
-    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
+    case $format in
+    list) candidates=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list) ;;
+    deb822) candidates=(/etc/apt/sources.list.d/*.sources) ;;
+    esac
+    # Only the files that exist: awk stops at the first it cannot open.
+    for file in "${candidates[@]}"; do
         [ -f "$file" ] && files+=("$file")
     done
     [ ${#files[@]} -gt 0 ] || return 0
-    awk '/^URIs:/ && $2 !~ /security/ {print $2; exit} /^deb / && $2 !~ /security/ {print $2; exit}' \
-        "${files[@]}"
+    awk -v format="$format" -v host="$host" -v suite="$suite" -v type="$type" '
+        function flush() {
+            if (binary && ours && enabled !~ /^[[:space:]]*no/)
+                printf "Types: %s\n%s\n", type, body
+            body = ""; enabled = ""; binary = 0; ours = 0
+        }
+        format == "list" {
+            # deb [OPTIONS] URI SUITE COMPONENTS...; the options may hold spaces.
+            if ($1 != "deb") next
+            i = 2
+            if ($i ~ /^\[/) {
+                while (i < NF && $i !~ /\]$/) i++
+                i++
+            }
+            if ($(i + 1) !~ ("^" host "(-[a-z]+)?$")) next
+            sub("^" host, suite, $(i + 1))
+            $1 = type
+            print
+            next
+        }
+        FNR == 1 { flush() }
+        /^#/ { next }
+        /^[[:space:]]*$/ { flush(); next }
+        /^Types:/ { binary = $0 ~ /[[:space:]]deb([[:space:]]|$)/; next }
+        /^Enabled:/ { enabled = substr($0, 9) }
+        /^Suites:/ {
+            ours = $0 ~ ("[[:space:]]" host "(-[a-z]+)?([[:space:]]|$)")
+            gsub("[[:space:]]" host, " " suite)
+        }
+        { body = body $0 "\n" }
+        END { flush() }
+    ' "${files[@]}"
 }
 
-# make_debian_root SUITE: makes the root $DEBIAN_ROOT of release SUITE anew; called with its
-# lock held.
+# write_debian_sources DIR SUITE TYPE: what debian_sources gives in both formats, as the apt
+# source lists DIR/sources.list and DIR/sources.list.d/debian.sources, so that the mirror's
+# address always comes from the machine and never from the tree.
+write_debian_sources() {
+    local dir=$1 suite=$2 type=$3
+    mkdir -p "$dir/sources.list.d"
+    debian_sources list "$suite" "$type" >"$dir/sources.list"
+    debian_sources deb822 "$suite" "$type" >"$dir/sources.list.d/debian.sources"
+}
+
+# debian_source_lists DIR: deb-src entries for every Debian deb entry of this system's apt
+# sources, into DIR/sources.list (one-line format) and DIR/sources.list.d/ (deb822 format).
+debian_source_lists() {
+    write_debian_sources "$1" "$(host_codename)" deb-src
+}
+
+# debian_mirror: the first Debian mirror of this machine's apt sources (not the security one).
+debian_mirror() {
+    local host
+    host=$(host_codename)
+    {
+        debian_sources list "$host" deb
+        debian_sources deb822 "$host" deb
+    } | awk '
+        # The address is the first field with a scheme, in either format. The whole input is
+        # read, so that the writer never meets a closed pipe.
+        !found { for (i = 1; i <= NF; i++) if ($i ~ /^[a-z+]+:\/\// && $i !~ /security/) {
+            print $i; found = 1; break } }'
+}
+
+# as_root_owner COMMAND...: runs COMMAND with the power over a root's files that their owner has:
+# as root, as it is; as a user, as root of a user namespace with their sub-uids.
+as_root_owner() {
+    unshare "${DEBIAN_ROOT_USER_NAMESPACE[@]}" "$@"
+}
+
+# own_debian_root: makes every file of $DEBIAN_ROOT the user's. mmdebstrap gives the root's
+# files to its users' sub-uids and dpkg gives some to the root's system users; seen from
+# outside, such files belong to nobody the user is, and could be neither read nor removed. Called
+# with the root's lock held.
+own_debian_root() {
+    as_root_owner chown -R --no-dereference 0:0 "$DEBIAN_ROOT"
+}
+
+# remove_debian_root: removes $DEBIAN_ROOT, what of it is the sub-uids' too.
+remove_debian_root() {
+    [ -e "$DEBIAN_ROOT" ] || return 0
+    as_root_owner rm -rf --one-file-system "$DEBIAN_ROOT" 2>/dev/null && return 0
+    echo "$(id -un) cannot remove the Debian root $DEBIAN_ROOT (made as root by an earlier" \
+        "version?): remove it once with sudo rm -rf --one-file-system $DEBIAN_ROOT" >&2
+    return 1
+}
+
+# debian_root_preflight: stops with one line saying what to change when this machine or user
+# cannot make and enter roots.
+debian_root_preflight() {
+    # The namespaces keep the mounts private, which needs a / that is a mount point; a plain
+    # chroot lacks it, and there unshare would stop later with only "Invalid argument".
+    mountpoint -q / || {
+        echo "a Debian root keeps its mounts private, which needs / to be a mount point; here it" \
+            "is not (a plain chroot?): run this on the machine itself, in a container or a VM" >&2
+        return 1
+    }
+    local user
+    user=$(id -un)
+    mkdir -p "$DEBIAN_ROOTS" 2>/dev/null && [ -w "$DEBIAN_ROOTS" ] || {
+        echo "$user cannot write to $DEBIAN_ROOTS (made as root by an earlier version?): sudo" \
+            "chown -R $user: $DEBIAN_ROOTS" >&2
+        return 1
+    }
+    [ "$(id -u)" -ne 0 ] || return 0
+    unshare --user --map-root-user true 2>/dev/null || {
+        echo "this machine allows no user namespaces, which a Debian root made without root" \
+            "needs: enable them (sudo sysctl kernel.unprivileged_userns_clone=1, and" \
+            "user.max_user_namespaces above 0)" >&2
+        return 1
+    }
+    grep -q -E "^($user|$(id -u)):" /etc/subuid 2>/dev/null &&
+        grep -q -E "^($user|$(id -u)):" /etc/subgid 2>/dev/null || {
+        echo "$user has no range of sub-uids and sub-gids in /etc/subuid and /etc/subgid, which" \
+            "the users of a Debian root made without root need: sudo usermod" \
+            "--add-subuids 100000-165535 --add-subgids 100000-165535 $user" >&2
+        return 1
+    }
+}
+
+# make_debian_root SUITE: makes the root $DEBIAN_ROOT of release SUITE anew, a second time if
+# the first fails (a download cut short); called with its lock held.
 make_debian_root() {
-    local suite=$1 mirror log=$DEBIAN_ROOT.debootstrap.log
+    local suite=$1 mirror log=$DEBIAN_ROOT.mmdebstrap.log attempt
     mirror=$(debian_mirror)
-    [ -n "$mirror" ] || { echo "no Debian mirror in this machine's apt sources" >&2; return 1; }
-    ensure_packages debootstrap
-    echo "Making a Debian $suite root in $DEBIAN_ROOT (once; the log is $log)"
+    [ -n "$mirror" ] || {
+        echo "no Debian mirror in this machine's apt sources (/etc/apt/sources.list," \
+            "/etc/apt/sources.list.d/*.sources): add one" >&2
+        return 1
+    }
     # An unfinished root from an interrupted run is never mounted outside a command's own
-    # namespace, so it can be removed as it is.
-    rm -rf --one-file-system "$DEBIAN_ROOT"
-    debootstrap --variant=minbase "$suite" "$DEBIAN_ROOT" "$mirror" >"$log" 2>&1 ||
-        { tail -n 20 "$log"; echo "debootstrap failed" >&2; return 1; }
-    root_apt_sources "$suite" "$DEBIAN_ROOT"
-    touch "$DEBIAN_ROOT/.complete"
+    # namespace, so it can be removed as it is; so can a root of an earlier format.
+    remove_debian_root || return 1
+    echo "Making the Debian $suite root $DEBIAN_ROOT, once: about a minute (the log is $log)"
+    for attempt in 1 2; do
+        # mmdebstrap's namespace, whose root is the user's first sub-uid, could not reach a
+        # folder in a home that only its owner may enter (Debian 13 makes homes so): it hands the
+        # root over as a tar stream, unpacked in the user's own namespace. The devices are /dev's
+        # own when a command runs. apt fetches as root of the namespace rather than as _apt,
+        # whose files the user could not remove; that option stays in the root for every later
+        # apt run too.
+        mkdir -p "$DEBIAN_ROOT" &&
+            mmdebstrap --mode=unshare --variant=minbase \
+                --aptopt="Acquire::Retries \"$APT_RETRIES\"" --aptopt='APT::Sandbox::User "root"' \
+                "$suite" - "$mirror" 2>"$log" |
+            as_root_owner tar --directory="$DEBIAN_ROOT" --extract --no-same-owner \
+                --exclude='./dev/*' 2>>"$log" && break
+        tail -n 20 "$log"
+        remove_debian_root || return 1
+        if [ "$attempt" -eq 2 ]; then
+            echo "making the Debian $suite root from $mirror failed twice (the log is $log):" \
+                "check the network and the mirror, then run again" >&2
+            return 1
+        fi
+        echo "Making the root failed (the log is $log); trying once more in 30 s"
+        sleep 30
+    done
+    # Called where a failure does not stop the script (under ||): each step checks its own.
+    own_debian_root &&
+        write_debian_sources "$DEBIAN_ROOT/etc/apt" "$suite" deb &&
+        echo "$DEBIAN_ROOT_FORMAT" >"$DEBIAN_ROOT/.made"
+}
+
+# debian_root_is_made: whether $DEBIAN_ROOT is complete and of this file's format.
+debian_root_is_made() {
+    [ "$(cat "$DEBIAN_ROOT/.made" 2>/dev/null)" = "$DEBIAN_ROOT_FORMAT" ]
 }
 
 # debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
@@ -84,75 +229,104 @@ make_debian_root() {
 debian_root() {
     local suite=$1 name=$2
     shift 2
-    [ "$(id -u)" -eq 0 ] ||
-        { echo "a Debian root needs root (for debootstrap, chroot and unshare)" >&2; return 1; }
-    # Keeping the bind mounts private needs a / that is a mount point, which a plain chroot lacks;
-    # there unshare would stop later with only "Invalid argument".
-    mountpoint -q / || {
-        echo "a Debian root keeps its mounts private, which needs / to be a mount point; here it" \
-            "is not (a plain chroot?): run this on the machine itself, in a container or a VM" >&2
-        return 1
-    }
     DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
-    mkdir -p "$DEBIAN_ROOTS"
-    if [ ! -f "$DEBIAN_ROOT/.complete" ]; then
+    ensure_packages "${DEBIAN_ROOT_PACKAGES[@]}"
+    debian_root_preflight || return 1
+    if ! debian_root_is_made; then
         # Under the lock that in_debian_root takes too: a second run that finds the root
         # unfinished waits for the one making it, instead of removing what it has made so far.
         (
             flock 9
-            [ -f "$DEBIAN_ROOT/.complete" ] || make_debian_root "$suite"
+            debian_root_is_made || make_debian_root "$suite"
         ) 9>"$DEBIAN_ROOT.lock" || return 1
     fi
-    [ $# -eq 0 ] && return 0
-    # The same check as ensure_packages, inside the root; apt runs only when something is missing.
+    # The same check as ensure_packages, in the root's package database; apt runs only when
+    # something is missing.
+    local missing=() package status log=$DEBIAN_ROOT.install.log
+    for package in "$@"; do
+        status=$(dpkg-query --admindir="$DEBIAN_ROOT/var/lib/dpkg" --show \
+            --showformat='${db:Status-Status}' "$package" 2>/dev/null) || status=""
+        [ "$status" = installed ] || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing in the Debian root $(basename "$DEBIAN_ROOT"), once: ${missing[*]};" \
+        "a minute or a few (the log is $log)"
+    status=0
     in_debian_root '
-        missing=()
         for package in "$@"; do
-            status=$(dpkg-query --show --showformat="\${db:Status-Status}" "$package" 2>/dev/null) ||
-                true
-            [ "$status" = installed ] || missing+=("$package")
-        done
-        [ ${#missing[@]} -eq 0 ] && exit 0
-        for package in "${missing[@]}"; do
             case $package in
             *:all | *:any | *:native | *:"$(dpkg --print-architecture)") ;;
             *:*) dpkg --add-architecture "${package##*:}" ;;
             esac
         done
-        echo "Installing in the root: ${missing[*]}"
-        # An install that was cut short is finished first: apt refuses to work on a half-configured
-        # root.
-        dpkg --configure -a &&
-            apt-get update -qq &&
-            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-                "${missing[@]}" >/dev/null &&
-            apt-get clean' "$@"
+        # An install that was cut short is finished first: apt refuses to work on a
+        # half-configured root.
+        dpkg --configure -a
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
+        apt-get clean' "${missing[@]}" >"$log" 2>&1 || status=$?
+    (flock 9 && own_debian_root) 9>"$DEBIAN_ROOT.lock"
+    [ "$status" -eq 0 ] || {
+        tail -n 20 "$log"
+        echo "installing ${missing[*]} in the Debian root $DEBIAN_ROOT failed (the log is" \
+            "$log, its last lines above); once the cause is mended, run again" >&2
+        return 1
+    }
 }
 
 # in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as
 # root in $DEBIAN_ROOT, with this clone at /src (the working directory) and the cache folder at
-# /cache. One command at a time per root.
+# /cache; without a network when DEBIAN_ROOT_NETWORK is "no". One command at a time per root.
 in_debian_root() {
-    local command=$1
+    local command=$1 namespaces=(--mount --pid --fork --kill-child)
     shift
+    [ "${DEBIAN_ROOT_NETWORK:-yes}" != no ] || namespaces+=(--net)
     mkdir -p "$DEBIAN_ROOT/src" "$DEBIAN_ROOT/cache"
-    cp /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
-    flock "$DEBIAN_ROOT.lock" unshare --mount --propagation private bash -c '
+    # Not through a link the root may have there, which would point into this machine's files.
+    cp --remove-destination /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
+    namespaces+=("${DEBIAN_ROOT_USER_NAMESPACE[@]}")
+    flock "$DEBIAN_ROOT.lock" unshare "${namespaces[@]}" bash -c '
         set -e
         root=$1 src=$2 cache=$3 command=$4
         shift 4
-        mount --bind /proc "$root/proc"
+        mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
         mount --bind "$src" "$root/src"
         mount --bind "$cache" "$root/cache"
-        exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+        # By its path: a login environment of a user has no sbin folders on its PATH.
+        exec /usr/sbin/chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
     ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@"
 }
 
+# apt_update APT...: APT update, APT being apt-get with its options (and sudo), waiting up to ten
+# minutes for another apt run that holds the package lists' lock, which apt's DPkg::Lock::Timeout
+# does not cover.
+apt_update() {
+    local output waited=0
+    until output=$("$@" update -qq 2>&1); do
+        if ! grep -q -F "Could not get lock" <<<"$output"; then
+            printf '%s\n' "$output" >&2
+            echo "apt-get update failed (above): check the network and this machine's apt" \
+                "sources, then run again" >&2
+            return 1
+        fi
+        if [ "$waited" -ge 600 ]; then
+            echo "another apt run has held the package lists for ten minutes: let it finish" \
+                "(ps -C apt-get,apt,unattended-upgr), then run again" >&2
+            return 1
+        fi
+        [ "$waited" -gt 0 ] || echo "Waiting for another apt run to release the package lists"
+        sleep 5
+        waited=$((waited + 5))
+    done
+    [ -z "$output" ] || printf '%s\n' "$output"
+}
+
 # ensure_packages PACKAGES...: installs those of PACKAGES that are missing on this machine, and
-# nothing else, so a second run costs nothing. Works as root or through sudo.
+# nothing else, so a second run costs nothing. Works as root or through sudo, which only this
+# asks for, and only when something is missing.
 ensure_packages() {
     local missing=()
     local package status
@@ -163,14 +337,19 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    # Another apt run (an unattended upgrade, a second script) may hold the lock for a while.
-    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${wait_for_lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -qq \
-        --no-install-recommends "${missing[@]}"
+    # sudo passes on the variable only as an assignment on its own command line.
+    local as_root=(env)
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    echo "Installing on this machine: ${missing[*]}"
+    # Another apt run (an unattended upgrade, a second script) may hold dpkg's lock for a while.
+    local apt=("${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get
+        -o Acquire::Retries="$APT_RETRIES" -o DPkg::Lock::Timeout=600)
+    apt_update "${apt[@]}" || return 1
+    "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" || {
+        echo "installing ${missing[*]} on this machine failed (above): check the network and" \
+            "run again" >&2
+        return 1
+    }
 }
 
 # installed_packages DPKG_DATABASE: name, version and architecture of every package installed in

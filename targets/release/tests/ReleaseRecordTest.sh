@@ -30,7 +30,7 @@ section() {
         listing { print }' "$record"
 }
 
-names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debianroot.sh\):$/\1/p' "$record")
+names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian.sh\):$/\1/p' "$record")
 [ -n "$names" ] || fail "the record names no Debian root"
 for name in $names; do
     [ -f "$roots/$name/var/lib/dpkg/status" ] || fail "no root $name in $roots"

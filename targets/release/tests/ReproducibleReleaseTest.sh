@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 . scripts/lib/debian.sh
+. scripts/lib/clone.sh
 ensure_packages git diffoscope-minimal locales tzdata
 
 top=$PWD
@@ -23,22 +24,14 @@ start=$(date +%s)
 mkdir "$work/locales"
 localedef -i ko_KR -f UTF-8 "$work/locales/ko_KR.UTF-8"
 
-git diff --binary HEAD >"$work/changes.diff"
-clone() {
-    local dir=$1
-    git -c init.defaultBranch=release init -q "$dir"
-    git -C "$dir" fetch -q "$top" HEAD
-    git -C "$dir" checkout -q --detach FETCH_HEAD
-    [ ! -s "$work/changes.diff" ] || git -C "$dir" apply "$work/changes.diff"
-}
-
 # release DIR UMASK VARIABLE=VALUE...: clones into DIR and runs targets/release/build there.
 release() {
     local dir=$1 mask=$2
     shift 2
     echo "Release in $dir (umask $mask, $*)"
     mkdir -p "$(dirname "$dir")"
-    (umask "$mask" && clone "$dir" && cd "$dir" && env "$@" targets/release/build) >"$dir.log" 2>&1 ||
+    (umask "$mask" && clone_checkout "$dir" && cd "$dir" && env "$@" targets/release/build) \
+        >"$dir.log" 2>&1 ||
         { tail -n 40 "$dir.log"; echo "the release build in $dir failed"; exit 1; }
 }
 # The second build starts when the first has ended, so the times of every file differ too.
