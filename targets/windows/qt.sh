@@ -9,7 +9,7 @@ QT_SOURCE_PACKAGE=qtbase-opensource-src
 QT_LISTED_PACKAGE=qtbase5-dev
 QT_KEY_PREFIX=qt
 QT_PATCHES=()
-QT_BUILD_SYSTEM=make
+QT_BUILD_SYSTEM="make"
 
 # Only what the calculator uses: Core, Gui and Widgets with the windows platform plugin, the
 # windowsvista style and, for the tests, the offscreen plugin (which needs the bundled FreeType).
