@@ -118,11 +118,10 @@ elapsed() {
 
 # wait_quietly PID SECONDS: true once PID has ended, false if it still runs after SECONDS.
 wait_quietly() {
-    local pid=$1 tenths=$(($2 * 10))
-    while [ "$tenths" -gt 0 ]; do
+    local pid=$1 until=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$until" ]; do
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.1
-        tenths=$((tenths - 1))
     done
     ! kill -0 "$pid" 2>/dev/null
 }
