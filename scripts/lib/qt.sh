@@ -188,7 +188,6 @@ build_qt() {
     trap 'exit 143' TERM
     rm -rf "$QT_BUILD_WORK" "$QT_BUILD_PREFIX"
     mkdir -p "$QT_BUILD_WORK/build" && : >"$QT_BUILD_LOG" || exit 1
-    QT_PREVIOUS_COMPILES=$(previous_qt_compiles "$cache")
     echo "Building $QT_NAME $version once, into $(qt_shown "$QT_BUILD_PREFIX"); the log is" \
         "$(qt_shown "$QT_BUILD_LOG")."
     if [ -z "$source_dir" ]; then
@@ -208,6 +207,7 @@ build_qt() {
         # Configure builds qmake itself with make.
         configure=(MAKEFLAGS=-j"$jobs" "${configure[@]}")
         compile=(make -j"$jobs") install=(make install) progress=qt_make_progress
+        QT_PREVIOUS_COMPILES=$(previous_qt_compiles "$cache")
         ;;
     ninja)
         compile=(cmake --build . --parallel "$jobs") install=(cmake --install .)

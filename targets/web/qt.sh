@@ -90,7 +90,7 @@ qt_prepare() {
 # host's path of /cache, for the messages.
 ensure_web_qt() {
     QT_CACHE_ON_HOST=${1:-}
-    ensure_qt /cache || return 1
+    ensure_qt /cache
     WEB_QT_PREFIX=$QT_PREFIX
     export EMSDK=$WEB_QT_PREFIX/emsdk
 }

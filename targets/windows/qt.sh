@@ -83,6 +83,6 @@ qt_prepare() {
 # Debian's.
 ensure_cross_qt() {
     ensure_qt "${STATCALC_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc}" \
-        "${STATCALC_QT_SOURCE:-}" || return 1
+        "${STATCALC_QT_SOURCE:-}"
     CROSS_QT_PREFIX=$QT_PREFIX
 }
