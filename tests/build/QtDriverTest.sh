@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The Qt driver (scripts/lib/qt.sh) on a made-up source whose build takes its time: a build
+# stopped halfway, by SIGTERM or by a failing step, leaves nothing in the cache but the key's log
+# and lock, and none of its processes running; a build let finish gives a complete Qt with its
+# licences, which the next run uses without building. Run from the project folder PROJECT.
+. "$(dirname "$0")/../support/strict.sh"
+project=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+source_dir=$work/source
+mkdir -p "$source_dir/debian"
+cat >"$source_dir/debian/changelog" <<'END'
+madeup-qt (1.0-1) unstable; urgency=medium
+
+  * A source as small as a test needs.
+
+ -- Statcalc <maintainers@example.org>  Mon, 01 Jan 2024 00:00:00 +0000
+END
+echo "Licence text" >"$source_dir/COPYING"
+# configure MODE MARKER ... -prefix PREFIX: a Makefile whose build, in MODE "finish", compiles one
+# file; in "sleep", says so in MARKER with its shell's process id and sleeps; in "fail", leaves a
+# file and fails.
+cat >"$source_dir/configure" <<'END'
+#!/bin/sh
+mode=$1 marker=$2 prefix=$4
+case $mode in
+finish) build='echo "cc -c part.c -o part.o"' ;;
+sleep) build="echo \"cc -c part.c -o part.o\"; echo \$\$\$\$ >$marker; exec sleep 120" ;;
+fail) build='touch part.o; exit 3' ;;
+esac
+printf 'all:\n\t%s\ninstall:\n\tmkdir -p %s/lib && touch %s/lib/libmadeup.a\n' \
+    "$build" "$prefix" "$prefix" >Makefile
+END
+chmod +x "$source_dir/configure"
+
+# The recipe, and a script that runs the driver on it: run.sh CACHE MODE.
+cat >"$work/run.sh" <<'END'
+set -euo pipefail
+cache=$1 mode=$2 marker=$(dirname "$0")/marker
+. scripts/lib/qt.sh
+QT_NAME="Made-up Qt" QT_SOURCE_PACKAGE=madeup-qt QT_LISTED_PACKAGE=madeup-qt-dev
+QT_KEY_PREFIX=madeup QT_PATCHES=() QT_BUILD_SYSTEM=make
+qt_key_inputs() { echo "$mode"; }
+qt_configure_arguments() { printf '%s\n' "$mode" "$marker" -prefix "$3"; }
+qt_prepare() { echo "PATH=$QT_BUILD_PATH"; }
+ensure_qt "$cache" "$(dirname "$0")/source"
+END
+
+# run_driver CACHE MODE: runs the driver in the background, its output in CACHE.out; sets pid.
+run_driver() {
+    (cd "$project" && exec bash "$work/run.sh" "$1" "$2") >"$1.out" 2>&1 &
+    pid=$!
+}
+
+# only_log_and_lock CACHE: fails unless CACHE holds just one key's .lock and its .log, with the
+# build's output in it.
+only_log_and_lock() {
+    local listing log
+    listing=$(cd "$1" && ls -A | tr '\n' ' ')
+    log=${listing%%.lock *}.log
+    [ "$listing" = "${log%.log}.lock $log " ] && [ -s "$1/$log" ] ||
+        { echo "the cache holds: $listing" >&2; cat "$1.out" >&2; return 1; }
+}
+
+echo "Row sigterm: a build stopped by SIGTERM while it compiles"
+cache=$work/sigterm
+run_driver "$cache" sleep
+for _ in $(seq 300); do
+    [ -s "$work/marker" ] && break
+    sleep 0.1
+done
+[ -s "$work/marker" ] || { cat "$cache.out" >&2; echo "the build never started" >&2; exit 1; }
+build_pid=$(<"$work/marker")
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || { cat "$cache.out" >&2; echo "status $status, not 143" >&2; exit 1; }
+only_log_and_lock "$cache"
+! kill -0 "$build_pid" 2>/dev/null || { echo "the build's process $build_pid still runs" >&2; exit 1; }
+
+echo "Row failing-step: a build whose compile step fails"
+cache=$work/failing-step
+run_driver "$cache" fail
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || { cat "$cache.out" >&2; echo "status $status, not 1" >&2; exit 1; }
+only_log_and_lock "$cache"
+[ "$(grep -c -E 'compiling on [0-9]+ cores failed \(status 2\); the log is .*\.log$' "$cache.out")" -eq 1 ] ||
+    { cat "$cache.out" >&2; echo "the failure does not name the step and the log" >&2; exit 1; }
+
+echo "Row finished: a build let finish, then used as it is"
+cache=$work/finished
+run_driver "$cache" finish
+wait "$pid" || { cat "$cache.out" >&2; exit 1; }
+prefix=$(sed -n 's/^Made-up Qt: //p' "$cache.out")
+for file in .complete build.log source-package lib/libmadeup.a licenses/COPYING; do
+    [ -f "$prefix/$file" ] || { cat "$cache.out" >&2; echo "no $file in $prefix" >&2; exit 1; }
+done
+run_driver "$cache" finish
+wait "$pid"
+[ "$(grep -c -F Building "$cache.out")" -eq 0 ] || { cat "$cache.out" >&2; exit 1; }
+[ "$(sed -n 's/^Made-up Qt: //p' "$cache.out")" = "$prefix" ]
+echo "PASS"
