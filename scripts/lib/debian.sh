@@ -406,37 +406,3 @@ package_closure() {
                 }
             }' | LC_ALL=C sort -u
 }
-
-# debian_source_lists DIR: writes deb-src entries for every deb entry of this machine's apt
-# sources into DIR/sources.list (one-line format) and DIR/sources.list.d/ (deb822 format), so the
-# address of the mirror comes from the machine and never from the tree.
-debian_source_lists() {
-    local dir=$1 file
-    mkdir -p "$dir/sources.list.d"
-    : >"$dir/sources.list"
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] || continue
-        sed -n -E 's/^[[:space:]]*deb([[:space:]]+)/deb-src\1/p' "$file" >>"$dir/sources.list"
-    done
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        # Stanzas of Types including "deb" become deb-src stanzas; everything else in them
-        # (Signed-By, inline keys, options) is kept as it is.
-        awk '
-            function flush() {
-                if (types ~ /(^|[[:space:]])deb([[:space:]]|$)/ && enabled !~ /^[[:space:]]*no/) {
-                    print "Types: deb-src"
-                    printf "%s", body
-                    print ""
-                }
-                types = ""; enabled = ""; body = ""
-            }
-            /^#/ { next }
-            /^[[:space:]]*$/ { flush(); next }
-            /^Types:/ { types = substr($0, 7); next }
-            /^Enabled:/ { enabled = substr($0, 9) }
-            { body = body $0 "\n" }
-            END { flush() }
-        ' "$file" >"$dir/sources.list.d/$(basename "$file")"
-    done
-}
