@@ -30,8 +30,10 @@ release() {
     shift 2
     echo "Release in $dir (umask $mask, $*)"
     mkdir -p "$(dirname "$dir")"
-    (umask "$mask" && clone_checkout "$dir" && cd "$dir" && env "$@" targets/release/build) \
-        >"$dir.log" 2>&1 ||
+    # The whole output goes to the log; the lines that say which package is being built, and how
+    # long it took, are shown as they come, for each release takes minutes.
+    (umask "$mask" && clone_checkout "$dir" && cd "$dir" && env "$@" targets/release/build) 2>&1 |
+        tee "$dir.log" | { grep --line-buffered -E '^== Release: ' || true; } ||
         { tail -n 40 "$dir.log"; echo "the release build in $dir failed"; exit 1; }
 }
 # The second build starts when the first has ended, so the times of every file differ too.
