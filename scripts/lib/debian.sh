@@ -141,6 +141,18 @@ remove_debian_root() {
     return 1
 }
 
+# user_namespaces_allowed: whether this system lets a process make a user namespace. Linux never
+# does in a chroot (a process whose root is not that of its mount namespace), whatever its
+# settings say.
+user_namespaces_allowed() {
+    unshare --user --map-root-user true 2>/dev/null
+}
+
+# in_chroot: whether this process runs in a chroot, read from init's root as /proc shows it.
+in_chroot() {
+    [ "$(stat -c %d:%i / 2>/dev/null)" != "$(stat -c %d:%i /proc/1/root/. 2>/dev/null)" ]
+}
+
 # debian_root_preflight: stops with one line saying what to change when this machine or user
 # cannot make and enter roots.
 debian_root_preflight() {
@@ -159,7 +171,12 @@ debian_root_preflight() {
         return 1
     }
     [ "$(id -u)" -ne 0 ] || return 0
-    unshare --user --map-root-user true 2>/dev/null || {
+    user_namespaces_allowed || {
+        if in_chroot; then
+            echo "this is a chroot, in which Linux allows no user namespaces, which a Debian root" \
+                "made without root needs: run this on the machine itself, in a container or a VM" >&2
+            return 1
+        fi
         echo "this machine allows no user namespaces, which a Debian root made without root" \
             "needs: enable them (sudo sysctl kernel.unprivileged_userns_clone=1, and" \
             "user.max_user_namespaces above 0)" >&2
@@ -175,8 +192,9 @@ debian_root_preflight() {
 }
 
 # make_debian_root SUITE: makes the root $DEBIAN_ROOT of release SUITE anew, a second time if
-# the first fails (a download cut short); called with its lock held.
-make_debian_root() {
+# the first fails (a download cut short); called with its lock held. A subshell, so that its
+# folder for mmdebstrap goes however it ends.
+make_debian_root() (
     local suite=$1 mirror log=$DEBIAN_ROOT.mmdebstrap.log attempt
     mirror=$(debian_mirror)
     [ -n "$mirror" ] || {
@@ -188,6 +206,13 @@ make_debian_root() {
     # namespace, so it can be removed as it is; so can a root of an earlier format.
     remove_debian_root || return 1
     echo "Making the Debian $suite root $DEBIAN_ROOT, once: about a minute (the log is $log)"
+    # mmdebstrap's namespace, whose root is the user's first sub-uid, works in a folder of its
+    # own under TMPDIR, which it must be able to enter: not so where TMPDIR is a folder only the
+    # user may enter (as scripts/test's is), so it gets one under /tmp that anyone may pass.
+    local work
+    work=$(mktemp -d /tmp/statcalc-mmdebstrap.XXXXXX) || return 1
+    trap 'as_root_owner rm -rf "$work"' EXIT
+    chmod 755 "$work"
     for attempt in 1 2; do
         # mmdebstrap's namespace, whose root is the user's first sub-uid, could not reach a
         # folder in a home that only its owner may enter (Debian 13 makes homes so): it hands the
@@ -196,7 +221,7 @@ make_debian_root() {
         # whose files the user could not remove; that option stays in the root for every later
         # apt run too.
         mkdir -p "$DEBIAN_ROOT" &&
-            mmdebstrap --mode=unshare --variant=minbase \
+            TMPDIR=$work mmdebstrap --mode=unshare --variant=minbase \
                 --aptopt="Acquire::Retries \"$APT_RETRIES\"" --aptopt='APT::Sandbox::User "root"' \
                 "$suite" - "$mirror" 2>"$log" |
             as_root_owner tar --directory="$DEBIAN_ROOT" --extract --no-same-owner \
@@ -215,7 +240,7 @@ make_debian_root() {
     own_debian_root &&
         write_debian_sources "$DEBIAN_ROOT/etc/apt" "$suite" deb &&
         echo "$DEBIAN_ROOT_FORMAT" >"$DEBIAN_ROOT/.made"
-}
+)
 
 # debian_root_is_made: whether $DEBIAN_ROOT is complete and of this file's format.
 debian_root_is_made() {
