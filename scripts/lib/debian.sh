@@ -148,11 +148,6 @@ user_namespaces_allowed() {
     unshare --user --map-root-user true 2>/dev/null
 }
 
-# in_chroot: whether this process runs in a chroot, read from init's root as /proc shows it.
-in_chroot() {
-    [ "$(stat -c %d:%i / 2>/dev/null)" != "$(stat -c %d:%i /proc/1/root/. 2>/dev/null)" ]
-}
-
 # debian_root_preflight: stops with one line saying what to change when this machine or user
 # cannot make and enter roots.
 debian_root_preflight() {
@@ -172,13 +167,9 @@ debian_root_preflight() {
     }
     [ "$(id -u)" -ne 0 ] || return 0
     user_namespaces_allowed || {
-        if in_chroot; then
-            echo "this is a chroot, in which Linux allows no user namespaces, which a Debian root" \
-                "made without root needs: run this on the machine itself, in a container or a VM" >&2
-            return 1
-        fi
-        echo "this machine allows no user namespaces, which a Debian root made without root" \
-            "needs: enable them (sudo sysctl kernel.unprivileged_userns_clone=1, and" \
+        echo "this system allows no user namespaces, which a Debian root made without root" \
+            "needs: in a chroot Linux never does (run this on the machine itself, in a container" \
+            "or a VM); elsewhere enable them (sudo sysctl kernel.unprivileged_userns_clone=1, and" \
             "user.max_user_namespaces above 0)" >&2
         return 1
     }
