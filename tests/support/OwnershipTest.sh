@@ -15,9 +15,10 @@ done
 found=$(mktemp "${TMPDIR:-/tmp}/ownership.XXXXXX")
 trap 'rm -f "$found"' EXIT
 # Mount points inside are other file systems (a root's /proc while a command runs in it): not the
-# build's files.
-find "${paths[@]}" -xdev \( ! -user "$user" -o ! -group "$group" \) -printf '%u:%g %p\n' \
-    >"$found"
+# build's files. Nor is a clone's .git, which the scripts never write to, and whose objects a local
+# clone shares (hard links) with the repository it came from, with that one's owner.
+find "${paths[@]}" -xdev -name .git -prune -o \( ! -user "$user" -o ! -group "$group" \) \
+    -printf '%u:%g %p\n' >"$found"
 count=$(wc -l <"$found")
 if [ "$count" -gt 0 ]; then
     echo "FAILED: $count files in ${paths[*]} belong to another user than $user:$group:" >&2
