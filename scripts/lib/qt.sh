@@ -13,6 +13,8 @@
 #   QT_KEY_PREFIX        the first part of the cache key
 #   QT_PATCHES           our changes to Debian's source (paths from the clone), applied in order
 #   QT_BUILD_SYSTEM      make (a qmake Qt: Qt 5) or ninja (a CMake Qt: Qt 6)
+#   QT_TYPICAL_COMPILES  for make: about how many files a build compiles, the total its progress
+#                        is told against until the cache holds a finished build to count
 # and defines
 #   qt_key_inputs                         prints what the key covers besides the version
 #   qt_configure_arguments SOURCE BUILD PREFIX
@@ -324,19 +326,10 @@ previous_qt_compiles() {
 }
 
 # qt_make_progress: how far a make build is: the files compiled, of about as many as the last
-# build of this recipe compiled, or else of at least as many as the Makefiles written so far
-# compile (qmake writes a Debug and a Release Makefile for a folder even when only the release is
-# built).
+# build of this recipe in the cache compiled, or else the recipe's typical count. qmake writes
+# most of the Makefiles only as make gets to their folders, so no exact total exists beforehand.
 qt_make_progress() {
-    if [ -n "$QT_PREVIOUS_COMPILES" ]; then
-        echo "$(qt_compiled) of about $QT_PREVIOUS_COMPILES files compiled (as many as the last" \
-            "build)"
-        return
-    fi
-    local known
-    known=$(find "$QT_BUILD_WORK/build" -name 'Makefile*' ! -name '*.Debug' -exec cat {} + |
-        grep -c -E '^	\$\((CXX|CC)\) (.* )?-c ') || true
-    echo "$(qt_compiled) files compiled, of at least $known (those of the Makefiles made so far)"
+    echo "$(qt_compiled) of about ${QT_PREVIOUS_COMPILES:-$QT_TYPICAL_COMPILES} files compiled"
 }
 
 # qt_ninja_progress: how far a ninja build is, from its "[done/total]" status lines.

@@ -10,6 +10,8 @@ QT_LISTED_PACKAGE=qtbase5-dev
 QT_KEY_PREFIX=qt
 QT_PATCHES=()
 QT_BUILD_SYSTEM="make"
+# What a build with these options compiles: 1060 files of Debian 12's qtbase 5.15.8.
+QT_TYPICAL_COMPILES=1060
 
 # Only what the calculator uses: Core, Gui and Widgets with the windows platform plugin, the
 # windowsvista style and, for the tests, the offscreen plugin (which needs the bundled FreeType).
