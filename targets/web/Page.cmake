@@ -1,16 +1,9 @@
-# Run as a script (cmake -P) once the program is linked: writes the page and its service worker
-# into BINARY_DIR from the templates in SOURCE_DIR/targets/web/data. The page gets the product's
-# name (PRODUCT_NAME), its VERSION and the sizes of statcalc.js and statcalc.wasm, the total of its
-# progress bar; the service worker gets the list of files it keeps (CACHED_FILES, relative to
-# BINARY_DIR) and its release name: VERSION and a digest of those files, so that any change to any
-# of them makes a new release.
+# Run as a script (cmake -P) once the core is linked: writes the page and its service worker into
+# BINARY_DIR from the templates in SOURCE_DIR/targets/web/data. The page gets the product's name
+# (PRODUCT_NAME) and its VERSION; the service worker gets the list of files it keeps
+# (CACHED_FILES, relative to BINARY_DIR) and its release name: VERSION and a digest of those
+# files, so that any change to any of them makes a new release.
 
-foreach(file statcalc.js statcalc.wasm)
-    file(SIZE ${BINARY_DIR}/${file} size)
-    string(REPLACE "." "_" name ${file})
-    string(TOUPPER ${name} name)
-    set(${name}_BYTES ${size})
-endforeach()
 set(PROJECT_VERSION ${VERSION})
 set(STATCALC_PRODUCT_NAME ${PRODUCT_NAME})
 configure_file(${SOURCE_DIR}/targets/web/data/index.html ${BINARY_DIR}/index.html @ONLY)

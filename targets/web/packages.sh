@@ -1,14 +1,10 @@
-# Sourced by the scripts: the Debian packages of the browser build, installed in its Debian 13
-# root.
+# Sourced by the scripts: the Debian packages of the browser build, installed on the machine
+# itself.
 
-# What the browser build needs in its Debian 13 root (targets/web/build): emscripten, Debian's Qt 6 for
-# the host tools of the same version, what fetching and building Qt's source takes, the Korean
-# font and fontTools to cut it, zip, brotli for the sizes, and Chromium with node for the tests.
-# The machine itself needs only debootstrap.
-WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev xz-utils
-    fonts-nanum python3-fonttools zip brotli nodejs chromium)
+# Debian's emscripten (with node-acorn, which its optimiser loads), CMake and Ninja, zip, brotli
+# for the sizes, and Chromium with node and npm for the tests.
+WEB_PACKAGES=(emscripten node-acorn binaryen cmake ninja-build zip brotli nodejs npm chromium)
 
-# Emscripten and the host Qt whose moc, rcc and CMake files the build uses, and the build tools:
-# with all they depend on (clang, lld, LLVM, binaryen, node and python3 among them), the packages
-# whose versions decide what the build produces.
-WEB_COMPILER_PACKAGES=(emscripten binaryen qt6-base-dev qt6-base-dev-tools cmake ninja-build)
+# The packages whose versions decide what the build produces: emscripten with the clang, lld,
+# LLVM and binaryen it runs, and the build tools.
+WEB_COMPILER_PACKAGES=(emscripten binaryen clang-14 lld-14 llvm-14 cmake ninja-build)

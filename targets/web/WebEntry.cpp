@@ -1,0 +1,125 @@
+// The page's way into the computation, with no binding library: the page writes the twelve field
+// texts as UTF-16 into a buffer that this file hands out, runs one search, and reads the report and
+// the debug lines back as UTF-16 from this module's memory. Plain C functions keep the page's glue
+// a few lines long and the same for the WebAssembly and the JavaScript-only build.
+
+#include "search/SearchReport.h"
+#include "search/StatInputs.h"
+#include "search/TargetKind.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using statcalc::StatFieldTexts;
+using statcalc::StatKind;
+
+// The fields in the order the page sends them: the form's focus order.
+constexpr std::size_t kFieldCount = 12;
+
+// One exchange at a time: the page is single-threaded and each search finishes before it returns.
+struct Exchange
+{
+    std::u16string fieldTexts;
+    std::array<std::int32_t, kFieldCount> fieldLengths{};
+    // The report first, then one entry per debug line.
+    std::vector<std::u16string> outputs;
+};
+
+Exchange& exchange()
+{
+    static Exchange instance;
+    return instance;
+}
+
+// Each member of StatFieldTexts in the page's field order.
+std::array<std::u16string*, kFieldCount> fieldsInPageOrder(StatFieldTexts& texts)
+{
+    auto& levels = texts.levelsHeld;
+    return {&texts.damage,
+            &texts.bossDamage,
+            &texts.ignoreDefence,
+            &texts.critRate,
+            &texts.critDamage,
+            &levels[statcalc::indexOf(StatKind::CritRate)],
+            &levels[statcalc::indexOf(StatKind::CritDamage)],
+            &levels[statcalc::indexOf(StatKind::IgnoreDefence)],
+            &levels[statcalc::indexOf(StatKind::Damage)],
+            &levels[statcalc::indexOf(StatKind::BossDamage)],
+            &texts.statPoints,
+            &texts.monsterDefence};
+}
+
+// Splits the buffer by the lengths the page wrote; lengths that do not fit the buffer (a page
+// that wrote nonsense) leave the remaining fields empty rather than reading past it.
+StatFieldTexts splitFieldTexts(const Exchange& data)
+{
+    StatFieldTexts texts;
+    std::size_t start = 0;
+    const std::array<std::u16string*, kFieldCount> fields = fieldsInPageOrder(texts);
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        const std::int32_t length = data.fieldLengths[field];
+        if (length < 0 || static_cast<std::size_t>(length) > data.fieldTexts.size() - start)
+            break;
+        *fields[field] = data.fieldTexts.substr(start, static_cast<std::size_t>(length));
+        start += static_cast<std::size_t>(length);
+    }
+    return texts;
+}
+
+} // namespace
+
+extern "C" {
+
+// Room for the twelve texts, one after the other, in UTF-16 code units.
+[[gnu::used]] char16_t* statcalc_field_texts(std::int32_t units)
+{
+    exchange().fieldTexts.assign(static_cast<std::size_t>(units < 0 ? 0 : units), u'\0');
+    return exchange().fieldTexts.data();
+}
+
+// The length of each text in the buffer, in code units, in the page's field order.
+[[gnu::used]] std::int32_t* statcalc_field_lengths()
+{
+    return exchange().fieldLengths.data();
+}
+
+// Runs the search against a boss (0) or a normal monster (1); returns how many outputs there
+// are: the report, then the debug lines.
+[[gnu::used]] std::int32_t statcalc_search(std::int32_t target)
+{
+    Exchange& data = exchange();
+    const statcalc::TargetKind kind =
+        target == 0 ? statcalc::TargetKind::Boss : statcalc::TargetKind::Normal;
+    statcalc::SearchReport report = statcalc::searchReport(kind, splitFieldTexts(data));
+    data.outputs.clear();
+    data.outputs.push_back(std::move(report.text));
+    for (std::u16string& message : report.debugMessages)
+        data.outputs.push_back(std::move(message));
+    return static_cast<std::int32_t>(data.outputs.size());
+}
+
+// Output number index (0 the report) and its length in code units; an index out of range reads
+// as an empty text.
+[[gnu::used]] const char16_t* statcalc_output(std::int32_t index)
+{
+    const std::vector<std::u16string>& outputs = exchange().outputs;
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs.size())
+        return u"";
+    return outputs[static_cast<std::size_t>(index)].data();
+}
+
+[[gnu::used]] std::int32_t statcalc_output_length(std::int32_t index)
+{
+    const std::vector<std::u16string>& outputs = exchange().outputs;
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs.size())
+        return 0;
+    return static_cast<std::int32_t>(outputs[static_cast<std::size_t>(index)].size());
+}
+
+} // extern "C"
