@@ -3,13 +3,14 @@
 #include "model/DamageFactor.h"
 #include "model/IntegerConversion.h"
 #include "model/LevelRules.h"
+#include "number/NumberToText.h"
 #include "search/TargetKind.h"
 
-#include <QDebug>
-#include <QString>
-
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace statcalc {
 
@@ -180,16 +181,19 @@ template <TargetKind target> SearchResult runSearch(const StatInputs& inputs)
         static_cast<double>(monsterDefenceFraction(inputs.monsterDefence));
 
     auto points = static_cast<PointPool<target>>(inputs.statPoints);
+    std::vector<std::u16string> debugMessages;
     // Every pass buys a level or ends; a stat stops being a candidate once it is past the cost
     // table, so at most 11 levels per stat are bought, whatever the points.
     for (;;) {
         const StepValues v = stepValues(target, state, monsterFraction);
         const std::optional<Choice> choice = chooseStat(target, state, v, monsterFraction);
         if (choice && target == TargetKind::Boss)
-            qDebug() << QString::number(static_cast<int>(choice->stat));
+            debugMessages.push_back(u'"' + intToText(static_cast<std::int32_t>(choice->stat)) +
+                                    u'"');
         if (!choice || !canPay<target>(points, choice->cost)) {
             return SearchResult{state.levelsHeld, points, initialFactor,
-                                static_cast<Extended>(v.roundedProduct) * v.critFactor};
+                                static_cast<Extended>(v.roundedProduct) * v.critFactor,
+                                std::move(debugMessages)};
         }
         points = pay<target>(points, choice->cost);
         buyLevel(target, choice->stat, state);

@@ -1,16 +1,19 @@
 #include "search/ResultText.h"
 
+#include "number/NumberToText.h"
+
 #include <array>
+#include <string_view>
 
 namespace statcalc {
 
 namespace {
 
 // The labels of the level lines, by StatKind; the trailing spaces line the values up.
-constexpr std::array<const char*, kStatCount> kLevelLabels{
-    "크리티컬발동 ", "크리 데미지   ", "방어율 무시   ", "데미지          ", "보스데미지    "};
-constexpr const char* kPointsLabel = "남은 point     ";
-constexpr const char* kIncreaseLabel = "최종뎀 증가량 ";
+constexpr std::array<std::u16string_view, kStatCount> kLevelLabels{
+    u"크리티컬발동 ", u"크리 데미지   ", u"방어율 무시   ", u"데미지          ", u"보스데미지    "};
+constexpr std::u16string_view kPointsLabel = u"남은 point     ";
+constexpr std::u16string_view kIncreaseLabel = u"최종뎀 증가량 ";
 
 // Rounds half away from zero on the magnitude, then puts the sign back, so that a small
 // negative value gives -0. The difference ceil(a) - a is taken at extended precision, where it
@@ -24,11 +27,11 @@ Extended roundHalfAwayFromZero(float x)
     return copysign(rounded, static_cast<Extended>(x));
 }
 
-QString pointsText(const std::variant<float, std::int32_t>& points)
+std::u16string pointsText(const std::variant<float, std::int32_t>& points)
 {
     if (const auto* asInt = std::get_if<std::int32_t>(&points))
-        return QString::number(*asInt, 10);
-    return QString::number(static_cast<double>(std::get<float>(points)), 'g', 6);
+        return intToText(*asInt);
+    return doubleToText(static_cast<double>(std::get<float>(points)));
 }
 
 } // namespace
@@ -41,22 +44,22 @@ float increasePercent(float initialFactor, Extended finalFactor)
     return static_cast<float>(roundHalfAwayFromZero(hundredths) / 100);
 }
 
-QString searchResultText(const SearchResult& result)
+std::u16string searchResultText(const SearchResult& result)
 {
-    QString text;
+    std::u16string text;
     for (const StatKind stat : kAllStats) {
-        text.append(QString::fromUtf8(kLevelLabels[indexOf(stat)]));
-        text.append(QString::number(result.levelsHeld[indexOf(stat)], 10));
-        text.append(QLatin1Char('\n'));
+        text.append(kLevelLabels[indexOf(stat)]);
+        text.append(intToText(result.levelsHeld[indexOf(stat)]));
+        text.push_back(u'\n');
     }
-    text.append(QString::fromUtf8(kPointsLabel));
+    text.append(kPointsLabel);
     text.append(pointsText(result.remainingPoints));
-    text.append(QLatin1Char('\n'));
-    text.append(QLatin1Char('\n'));
-    text.append(QString::fromUtf8(kIncreaseLabel));
-    text.append(QString::number(
-        static_cast<double>(increasePercent(result.initialFactor, result.finalFactor)), 'g', 6));
-    text.append(QLatin1Char('%'));
+    text.push_back(u'\n');
+    text.push_back(u'\n');
+    text.append(kIncreaseLabel);
+    text.append(doubleToText(
+        static_cast<double>(increasePercent(result.initialFactor, result.finalFactor))));
+    text.push_back(u'%');
     return text;
 }
 

@@ -3,7 +3,7 @@
 #include "number/ExtendedPrecision.h"
 #include "search/SearchResult.h"
 
-#include <QString>
+#include <string>
 
 namespace statcalc {
 
@@ -12,6 +12,6 @@ float increasePercent(float initialFactor, Extended finalFactor);
 
 // The report's eight lines, joined by line feeds: the five levels, the points left, an empty
 // line and the increase in percent.
-QString searchResultText(const SearchResult& result);
+std::u16string searchResultText(const SearchResult& result);
 
 } // namespace statcalc

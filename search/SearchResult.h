@@ -1,10 +1,12 @@
 #pragma once
 
-#include "number/ExtendedPrecision.h"
 #include "model/StatKind.h"
+#include "number/ExtendedPrecision.h"
 
 #include <cstdint>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace statcalc {
 
@@ -19,6 +21,9 @@ struct SearchResult
     float initialFactor = 0;
     // The factor after the search, unrounded.
     Extended finalFactor = 0;
+    // The boss search's debug messages, one per step, the last one too: the chosen stat's number
+    // in double quotes, as Qt's debug stream writes a string. The normal search writes none.
+    std::vector<std::u16string> debugMessages;
 };
 
 } // namespace statcalc

@@ -1,19 +1,21 @@
 #include "search/StatInputs.h"
 
+#include "number/TextToNumber.h"
+
 namespace statcalc {
 
 StatInputs parseStatInputs(const StatFieldTexts& texts)
 {
     StatInputs inputs;
-    inputs.damage = texts.damage.toFloat();
-    inputs.bossDamage = texts.bossDamage.toFloat();
-    inputs.ignoreDefence = texts.ignoreDefence.toFloat();
-    inputs.critRate = texts.critRate.toFloat();
-    inputs.critDamage = texts.critDamage.toFloat();
-    inputs.monsterDefence = texts.monsterDefence.toFloat();
+    inputs.damage = textToFloat(texts.damage);
+    inputs.bossDamage = textToFloat(texts.bossDamage);
+    inputs.ignoreDefence = textToFloat(texts.ignoreDefence);
+    inputs.critRate = textToFloat(texts.critRate);
+    inputs.critDamage = textToFloat(texts.critDamage);
+    inputs.monsterDefence = textToFloat(texts.monsterDefence);
     for (const StatKind stat : kAllStats)
-        inputs.levelsHeld[indexOf(stat)] = texts.levelsHeld[indexOf(stat)].toInt(nullptr, 10);
-    inputs.statPoints = texts.statPoints.toInt(nullptr, 10);
+        inputs.levelsHeld[indexOf(stat)] = textToInt(texts.levelsHeld[indexOf(stat)]);
+    inputs.statPoints = textToInt(texts.statPoints);
     return inputs;
 }
 

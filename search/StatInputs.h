@@ -2,9 +2,8 @@
 
 #include "model/StatKind.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <string>
 
 namespace statcalc {
 
@@ -22,21 +21,22 @@ struct StatInputs
     std::int32_t statPoints = 0;
 };
 
-// The texts of the twelve fields, in the order they are read.
+// The texts of the twelve fields, in the order they are read: UTF-16 code units as the form holds
+// them.
 struct StatFieldTexts
 {
-    QString damage;
-    QString bossDamage;
-    QString ignoreDefence;
-    QString critRate;
-    QString critDamage;
-    QString monsterDefence;
-    PerStat<QString> levelsHeld;
-    QString statPoints;
+    std::u16string damage;
+    std::u16string bossDamage;
+    std::u16string ignoreDefence;
+    std::u16string critRate;
+    std::u16string critDamage;
+    std::u16string monsterDefence;
+    PerStat<std::u16string> levelsHeld;
+    std::u16string statPoints;
 };
 
-// Parses the field texts: totals with QString::toFloat, levels and points with QString::toInt in
-// base 10. Nothing is validated; a text that does not parse reads as 0.
+// Parses the field texts: totals with textToFloat, levels and points with textToInt. Nothing is
+// validated; a text that does not parse reads as 0.
 StatInputs parseStatInputs(const StatFieldTexts& texts);
 
 } // namespace statcalc

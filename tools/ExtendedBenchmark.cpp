@@ -22,15 +22,12 @@ constexpr int kCases = 20000;
 constexpr int kRounds = 3;
 constexpr int kTurns = 5;
 
-void ignoreDebugOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 // The best of a few rounds over all cases, per search, in nanoseconds.
 double nanosecondsPerSearch()
 {
     std::vector<StatInputs> inputs;
     for (int index = 0; index < kCases; ++index)
         inputs.push_back(parseStatInputs(searchCase(static_cast<std::uint64_t>(index))));
-    qInstallMessageHandler(ignoreDebugOutput);
     qint64 best = -1;
     std::int64_t checksum = 0;
     for (int round = 0; round < kRounds; ++round) {

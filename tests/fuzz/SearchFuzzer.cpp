@@ -15,17 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace statcalc;
 
 namespace {
-
-QStringList debugLines;
-
-void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    debugLines.append(message);
-}
 
 [[noreturn]] void fail(const char* what)
 {
@@ -46,7 +41,8 @@ StatFieldTexts fieldTextsOf(const std::uint8_t* data, std::size_t size)
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size))
             .split('\n');
     const auto field = [&lines](int index) {
-        return index < lines.size() ? QString::fromUtf8(lines.at(index)) : QString();
+        return index < lines.size() ? QString::fromUtf8(lines.at(index)).toStdU16String()
+                                    : std::u16string();
     };
     StatFieldTexts texts;
     texts.damage = field(0);
@@ -63,7 +59,7 @@ StatFieldTexts fieldTextsOf(const std::uint8_t* data, std::size_t size)
 
 void checkReport(const SearchResult& result)
 {
-    const QStringList lines = searchResultText(result).split('\n');
+    const QStringList lines = QString::fromStdU16String(searchResultText(result)).split('\n');
     check(lines.size() == 8, "the report has eight lines");
     check(lines.at(6).isEmpty(), "the seventh line is empty");
     check(lines.at(7).endsWith('%'), "the report ends with the increase in percent");
@@ -89,16 +85,18 @@ std::int64_t checkLevels(const StatInputs& in, const SearchResult& result)
 // that the points held must pay for.
 void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64_t bought)
 {
-    check(debugLines.size() == bought || debugLines.size() == bought + 1,
+    const std::vector<std::u16string>& debugLines = result.debugMessages;
+    const auto steps = static_cast<std::int64_t>(debugLines.size());
+    check(steps == bought || steps == bought + 1,
           "one debug line per purchase, plus one for a failed purchase test");
     PerStat<std::int32_t> levels = in.levelsHeld;
     float points = static_cast<float>(in.statPoints);
-    for (int step = 0; step < debugLines.size(); ++step) {
-        const QString& line = debugLines.at(step);
-        check(line.size() == 3 && line.front() == '"' && line.back() == '"' && line.at(1) >= '0' &&
-                  line.at(1) <= '4',
+    for (std::int64_t step = 0; step < steps; ++step) {
+        const std::u16string& line = debugLines[static_cast<std::size_t>(step)];
+        check(line.size() == 3 && line.front() == u'"' && line.back() == u'"' && line[1] >= u'0' &&
+                  line[1] <= u'4',
               "a debug line is a stat number in quotes");
-        const auto stat = static_cast<std::size_t>(line.at(1).unicode() - '0');
+        const auto stat = static_cast<std::size_t>(line[1] - u'0');
         const std::optional<std::int32_t> cost = nextLevelCost(levels[stat]);
         check(cost.has_value(), "the chosen stat has a price");
         if (step == bought) {
@@ -110,7 +108,7 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
         points = static_cast<float>(static_cast<Extended>(points) - *cost);
         ++levels[stat];
     }
-    if (debugLines.size() == bought) {
+    if (steps == bought) {
         for (const std::int32_t level : levels)
             check(!nextLevelCost(level).has_value(),
                   "the search ends early only when nothing has a price");
@@ -125,7 +123,7 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
 // it bought.
 void checkNormalPoints(const StatInputs& in, const SearchResult& result, std::int64_t bought)
 {
-    check(debugLines.isEmpty(), "the normal search writes nothing");
+    check(result.debugMessages.empty(), "the normal search writes nothing");
     std::int64_t spent = 0;
     for (std::size_t stat = 0; stat < kStatCount; ++stat) {
         for (std::int32_t level = in.levelsHeld[stat]; level < result.levelsHeld[stat]; ++level)
@@ -140,17 +138,12 @@ void checkNormalPoints(const StatInputs& in, const SearchResult& result, std::in
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QtMessageHandler installed = qInstallMessageHandler(collectDebug);
-    (void)installed;
-
     const StatInputs in = parseStatInputs(fieldTextsOf(data, size));
 
-    debugLines.clear();
     const SearchResult boss = runBossSearch(in);
     checkBossSteps(in, boss, checkLevels(in, boss));
     checkReport(boss);
 
-    debugLines.clear();
     const SearchResult normal = runNormalSearch(in);
     checkNormalPoints(in, normal, checkLevels(in, normal));
     checkReport(normal);

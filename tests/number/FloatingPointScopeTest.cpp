@@ -10,6 +10,7 @@
 
 #include "../support/FieldTexts.h"
 #include "../support/InheritedFloatingPointState.h"
+#include "../support/QtText.h"
 
 #include <QtTest>
 
@@ -34,8 +35,6 @@ enum class Guard
     WithoutScope,
 };
 
-void quietDebugOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 // Parses the fields, searches and builds the report, as a click does.
 Outcome compute(Guard guard, TargetKind target, const QString& fields)
 {
@@ -50,7 +49,7 @@ Outcome compute(Guard guard, TargetKind target, const QString& fields)
     QByteArray bits(reinterpret_cast<const char*>(&inputs), sizeof inputs);
     bits.append(reinterpret_cast<const char*>(&significand), sizeof significand);
     bits.append(reinterpret_cast<const char*>(&signAndExponent), sizeof signAndExponent);
-    return {searchResultText(result), bits};
+    return {qtText(searchResultText(result)), bits};
 }
 
 Outcome computeStartingIn(Guard guard, TargetKind target, const QString& fields,
@@ -122,7 +121,6 @@ class FloatingPointScopeTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(quietDebugOutput); }
     void sameReportWhateverStateItStartsIn_data();
     void sameReportWhateverStateItStartsIn();
 #if defined(__x86_64__)

@@ -1,8 +1,8 @@
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
 
-#include "../support/DebugCapture.h"
 #include "../support/FieldTexts.h"
+#include "../support/QtText.h"
 #include "../support/SplitSkippingEmpty.h"
 
 #include <QtTest>
@@ -82,10 +82,9 @@ void AllocationSearchTest::reportsAndStepsOfTypedForms()
     QFETCH(QString, report);
     QFETCH(QString, steps);
 
-    const DebugCapture debug;
-    const QString text = searchResultText(search(parseStatInputs(fieldTexts(fields))));
-    QCOMPARE(text, report);
-    QCOMPARE(debug.lines(), debugLines(steps));
+    const SearchResult result = search(parseStatInputs(fieldTexts(fields)));
+    QCOMPARE(qtText(searchResultText(result)), report);
+    QCOMPARE(qtTexts(result.debugMessages), debugLines(steps));
 }
 
 void AllocationSearchTest::levelsHeldAfterTheSearch_data()
@@ -131,7 +130,6 @@ void AllocationSearchTest::levelsHeldAfterTheSearch()
     QFETCH(QString, fields);
     QFETCH(QString, levels);
 
-    const DebugCapture debug;
     const SearchResult result = search(parseStatInputs(fieldTexts(fields)));
     QStringList held;
     for (const std::int32_t level : result.levelsHeld)
@@ -146,15 +144,14 @@ void AllocationSearchTest::hugePoolBuysElevenLevelsOfEachStat()
     const StatInputs in = parseStatInputs(fieldTexts("StatPoint=2000000000"));
     const PerStat<std::int32_t> allEleven{11, 11, 11, 11, 11};
 
-    const DebugCapture debug;
     const SearchResult boss = runBossSearch(in);
     QCOMPARE(boss.levelsHeld, allEleven);
-    QCOMPARE(debug.lines().size(), 55);
+    QCOMPARE(boss.debugMessages.size(), std::size_t{55});
 
     const SearchResult normal = runNormalSearch(in);
     QCOMPARE(normal.levelsHeld, allEleven);
     QCOMPARE(std::get<std::int32_t>(normal.remainingPoints), 2000000000 - 5 * (150 + 9999));
-    QCOMPARE(debug.lines().size(), 55);
+    QVERIFY(normal.debugMessages.empty());
 }
 
 void AllocationSearchTest::normalSearchBuysBossDamageOnlyWhenNothingElseHasAPrice()
@@ -179,9 +176,9 @@ void AllocationSearchTest::normalSearchIgnoresWhateverBossDamageHolds()
 {
     QFETCH(QString, bossDamage);
     const QString fields = "Dmg=31 Def=40 Cri=55 CDmg=80 TDef=250 HCri=3 HDmg=2 StatPoint=60";
-    const QString reference =
+    const std::u16string reference =
         searchResultText(runNormalSearch(parseStatInputs(fieldTexts(fields))));
-    const QString withBoss = searchResultText(
+    const std::u16string withBoss = searchResultText(
         runNormalSearch(parseStatInputs(fieldTexts(fields + " Boss=" + bossDamage))));
     QCOMPARE(withBoss, reference);
 }
@@ -206,10 +203,9 @@ void AllocationSearchTest::anyTextEndsInOneReport()
     QFETCH(QString, fields);
     const StatInputs in = parseStatInputs(fieldTexts(fields));
     for (const Search search : {Search(runBossSearch), Search(runNormalSearch)}) {
-        const DebugCapture debug;
         const SearchResult result = search(in);
-        QCOMPARE(searchResultText(result).split('\n').size(), 8);
-        QVERIFY(debug.lines().size() <= 5 * 11 + 1);
+        QCOMPARE(qtText(searchResultText(result)).split('\n').size(), 8);
+        QVERIFY(result.debugMessages.size() <= 5 * 11 + 1);
         for (std::size_t stat = 0; stat < kStatCount; ++stat) {
             const std::int64_t bought = std::int64_t{result.levelsHeld[stat]} - in.levelsHeld[stat];
             QVERIFY(bought >= 0 && bought <= 11);

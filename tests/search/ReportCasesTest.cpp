@@ -1,12 +1,10 @@
-// The table of cases that the browser build's page test types into the form (tests/search/cases.json)
-// holds each case's report as the desktop build shows it. Here every build checks the table
-// against its own computation, character for character: the desktop build that the table is
-// right, the browser build that its core gives the same reports.
-#include "../support/DebugCapture.h"
+// The table of cases that the browser build's page test types into the form
+// (tests/search/cases.json) holds each case's report as the desktop build shows it. Here every
+// build checks the table against its own computation, character for character: the desktop build
+// that the table is right, the browser build that its core gives the same reports.
 #include "../support/FieldTexts.h"
-#include "number/FloatingPointScope.h"
-#include "search/AllocationSearch.h"
-#include "search/ResultText.h"
+#include "../support/QtText.h"
+#include "search/SearchReport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -69,10 +67,9 @@ void ReportCasesTest::reportIsTheTables()
 
     const bool boss = button == QLatin1String("pushButton");
     QVERIFY2(boss || button == QLatin1String("pushButton_normal"), qPrintable(button));
-    const testing::DebugCapture debug;
-    const FloatingPointScope defaultFloatingPoint;
-    const StatInputs inputs = parseStatInputs(testing::fieldTexts(fields));
-    QCOMPARE(searchResultText(boss ? runBossSearch(inputs) : runNormalSearch(inputs)), report);
+    const SearchReport result =
+        searchReport(boss ? TargetKind::Boss : TargetKind::Normal, testing::fieldTexts(fields));
+    QCOMPARE(testing::qtText(result.text), report);
 }
 
 QTEST_APPLESS_MAIN(ReportCasesTest)

@@ -1,6 +1,7 @@
 #include "search/ResultText.h"
 
 #include "../support/ExactValue.h"
+#include "../support/QtText.h"
 
 #include <QtTest>
 
@@ -8,6 +9,7 @@
 
 using namespace statcalc;
 using statcalc::testing::exact;
+using statcalc::testing::qtText;
 
 class ResultTextTest : public QObject
 {
@@ -78,7 +80,8 @@ void ResultTextTest::increaseOverAZeroInitialFactorIsStillFormatted()
     result.remainingPoints = 0.0f;
     result.initialFactor = 0;
     result.finalFactor = finalFactor;
-    QVERIFY(searchResultText(result).endsWith(QString::fromUtf8("최종뎀 증가량 ") + shown + '%'));
+    QVERIFY(qtText(searchResultText(result))
+                .endsWith(QString::fromUtf8("최종뎀 증가량 ") + shown + '%'));
 }
 
 void ResultTextTest::eightLinesWithAlignedLabels_data()
@@ -111,7 +114,7 @@ void ResultTextTest::eightLinesWithAlignedLabels()
                                                "보스데미지    11\n"
                                                "남은 point     ") +
                              pointsShown + QString::fromUtf8("\n\n최종뎀 증가량 9%");
-    QCOMPARE(searchResultText(result), expected);
+    QCOMPARE(qtText(searchResultText(result)), expected);
 }
 
 QTEST_APPLESS_MAIN(ResultTextTest)

@@ -22,14 +22,14 @@ private slots:
 void StatInputsTest::eachTextReachesItsOwnValue()
 {
     StatFieldTexts texts;
-    texts.damage = "1.5";
-    texts.bossDamage = "2.5";
-    texts.ignoreDefence = "3.5";
-    texts.critRate = "4.5";
-    texts.critDamage = "5.5";
-    texts.monsterDefence = "6.5";
-    texts.levelsHeld = {"7", "8", "9", "10", "11"};
-    texts.statPoints = "12";
+    texts.damage = u"1.5";
+    texts.bossDamage = u"2.5";
+    texts.ignoreDefence = u"3.5";
+    texts.critRate = u"4.5";
+    texts.critDamage = u"5.5";
+    texts.monsterDefence = u"6.5";
+    texts.levelsHeld = {u"7", u"8", u"9", u"10", u"11"};
+    texts.statPoints = u"12";
 
     const StatInputs in = parseStatInputs(texts);
     QCOMPARE(exact(in.damage), exact(1.5f));
@@ -55,9 +55,9 @@ void StatInputsTest::textsThatDoNotParseReadAsZero()
 {
     QFETCH(QString, text);
     StatFieldTexts texts;
-    texts.damage = text;
-    texts.levelsHeld[indexOf(StatKind::Damage)] = text;
-    texts.statPoints = text;
+    texts.damage = text.toStdU16String();
+    texts.levelsHeld[indexOf(StatKind::Damage)] = text.toStdU16String();
+    texts.statPoints = text.toStdU16String();
     const StatInputs in = parseStatInputs(texts);
     QCOMPARE(exact(in.damage), exact(0.0f));
     QCOMPARE(in.levelsHeld[indexOf(StatKind::Damage)], 0);
@@ -80,7 +80,7 @@ void StatInputsTest::countsAreReadInBaseTen()
     QFETCH(QString, text);
     QFETCH(int, points);
     StatFieldTexts texts;
-    texts.statPoints = text;
+    texts.statPoints = text.toStdU16String();
     QCOMPARE(parseStatInputs(texts).statPoints, points);
 }
 

@@ -20,7 +20,7 @@ inline const std::array<const char*, 12> kFieldSuffixes{"Dmg",  "Boss",  "Def", 
 inline StatFieldTexts fieldTexts(const QString& description)
 {
     StatFieldTexts texts;
-    const std::array<std::pair<const char*, QString*>, 12> fields{{
+    const std::array<std::pair<const char*, std::u16string*>, 12> fields{{
         {"Dmg", &texts.damage},
         {"Boss", &texts.bossDamage},
         {"Def", &texts.ignoreDefence},
@@ -40,7 +40,7 @@ inline StatFieldTexts fieldTexts(const QString& description)
         bool known = false;
         for (const auto& [suffix, text] : fields) {
             if (name == QLatin1String(suffix)) {
-                *text = assignment.mid(equals + 1);
+                *text = assignment.mid(equals + 1).toStdU16String();
                 known = true;
             }
         }

@@ -6,7 +6,7 @@
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
 
-#include "DebugCapture.h"
+#include "QtText.h"
 #include "SplitMix64.h"
 
 #include <QByteArray>
@@ -74,27 +74,28 @@ inline StatFieldTexts searchCase(std::uint64_t index)
 {
     CaseRandom random(0x5ea4c4a5e0000000 ^ (index * 0x2545f4914f6cdd1d));
     StatFieldTexts texts;
-    texts.damage = totalText(random, 400);
-    texts.bossDamage = totalText(random, 400);
-    texts.ignoreDefence = totalText(random, 100);
-    texts.critRate = totalText(random, 120);
-    texts.critDamage = totalText(random, 300);
-    texts.monsterDefence = totalText(random, 400);
-    for (QString& level : texts.levelsHeld)
-        level = levelText(random);
-    texts.statPoints = pointsText(random);
+    texts.damage = totalText(random, 400).toStdU16String();
+    texts.bossDamage = totalText(random, 400).toStdU16String();
+    texts.ignoreDefence = totalText(random, 100).toStdU16String();
+    texts.critRate = totalText(random, 120).toStdU16String();
+    texts.critDamage = totalText(random, 300).toStdU16String();
+    texts.monsterDefence = totalText(random, 400).toStdU16String();
+    for (std::u16string& level : texts.levelsHeld)
+        level = levelText(random).toStdU16String();
+    texts.statPoints = pointsText(random).toStdU16String();
     return texts;
 }
 
 inline QString describe(const StatFieldTexts& t)
 {
     QStringList levels;
-    for (const QString& level : t.levelsHeld)
-        levels.append('"' + level + '"');
+    for (const std::u16string& level : t.levelsHeld)
+        levels.append('"' + qtText(level) + '"');
     return QStringLiteral("Dmg=\"%1\" Boss=\"%2\" Def=\"%3\" Cri=\"%4\" CDmg=\"%5\" TDef=\"%6\" "
                           "levels %7 StatPoint=\"%8\"")
-        .arg(t.damage, t.bossDamage, t.ignoreDefence, t.critRate, t.critDamage, t.monsterDefence,
-             levels.join(' '), t.statPoints);
+        .arg(qtText(t.damage), qtText(t.bossDamage), qtText(t.ignoreDefence), qtText(t.critRate),
+             qtText(t.critDamage), qtText(t.monsterDefence), levels.join(' '),
+             qtText(t.statPoints));
 }
 
 // The 80-bit image of a value, whether Extended is the software type or, in the reference build,
@@ -119,19 +120,13 @@ template <typename Value> QByteArray imageOf(const Value& value)
 inline QByteArray searchOutcome(const StatFieldTexts& texts)
 {
     const StatInputs inputs = parseStatInputs(texts);
-    QByteArray line;
-    QStringList steps;
-    {
-        const DebugCapture debug;
-        const SearchResult boss = runBossSearch(inputs);
-        steps = debug.lines();
-        line +=
-            searchResultText(boss).toUtf8().replace('\n', '/') + '|' + imageOf(boss.finalFactor);
-    }
-    line += '|' + steps.join(',').toUtf8() + '|';
+    const SearchResult boss = runBossSearch(inputs);
+    QByteArray line = qtText(searchResultText(boss)).toUtf8().replace('\n', '/') + '|' +
+                      imageOf(boss.finalFactor);
+    line += '|' + qtTexts(boss.debugMessages).join(',').toUtf8() + '|';
     const SearchResult normal = runNormalSearch(inputs);
-    line +=
-        searchResultText(normal).toUtf8().replace('\n', '/') + '|' + imageOf(normal.finalFactor);
+    line += qtText(searchResultText(normal)).toUtf8().replace('\n', '/') + '|' +
+            imageOf(normal.finalFactor);
     return line;
 }
 
