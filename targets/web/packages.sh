@@ -2,8 +2,11 @@
 # itself.
 
 # Debian's emscripten (with node-acorn, which its optimiser loads), CMake and Ninja, zip, brotli
-# for the sizes, and Chromium with node and npm for the tests.
-WEB_PACKAGES=(emscripten node-acorn binaryen cmake ninja-build zip brotli nodejs npm chromium)
+# for the sizes, and Chromium with node for the tests; and npm for the tests' drivers, where no
+# npm came with node (WEB_NPM_PACKAGE: a node from elsewhere brings its own, which Debian's npm
+# would conflict with).
+WEB_PACKAGES=(emscripten node-acorn binaryen cmake ninja-build zip brotli nodejs chromium)
+WEB_NPM_PACKAGE=npm
 
 # The packages whose versions decide what the build produces: emscripten with the clang, lld,
 # LLVM and binaryen it runs, and the build tools.

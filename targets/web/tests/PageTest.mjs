@@ -81,6 +81,8 @@ async function compute(page, testCase, { touch = false } = {}) {
         await page.$eval(selector, (element) => element.select());
         await page.keyboard.press('Backspace');
         await page.keyboard.type(testCase.fields[suffix] ?? '');
+        expectEqual(await page.$eval(selector, (element) => element.value),
+            testCase.fields[suffix] ?? '', `${testCase.name}: the text typed into ${selector}`);
     }
     const before = page.consoleLines.length;
     const button = `#${testCase.button}`;
@@ -95,8 +97,9 @@ async function compute(page, testCase, { touch = false } = {}) {
 }
 
 // The boss search writes one line per step: the number of the stat it chose, quoted; the last
-// step chooses a level it cannot pay. So a case whose levels are whole numbers as typed shows one
-// line more than it bought levels.
+// step chooses a level it cannot pay. So a case whose levels are whole numbers as typed, and that
+// ends with a priced level left in some stat (none bought to the eleventh), shows one line more
+// than it bought levels.
 function checkDebugLines(testCase, report, debugLines) {
     if (testCase.button !== 'pushButton') {
         expectEqual(debugLines.length, 0, `${testCase.name}: debug lines of the normal search`);
@@ -108,6 +111,8 @@ function checkDebugLines(testCase, report, debugLines) {
     if (!typed.every((text) => /^\d+$/.test(text)))
         return;
     const held = report.split('\n').slice(0, 5).map((line) => Number(line.split(/ +/).pop()));
+    if (held.every((level) => level > 10))
+        return;
     const bought = held.reduce((sum, level, i) => sum + level - Number(typed[i]), 0);
     expectEqual(debugLines.length, bought + 1, `${testCase.name}: debug lines per step`);
 }
@@ -361,21 +366,32 @@ async function checkReleaseReplaced(browser) {
     }
 }
 
+// Runs one check, which fails as a whole if it throws; the others still run.
+async function check(what, run) {
+    console.log(`- ${what}`);
+    try {
+        await run();
+    } catch (error) {
+        failures++;
+        console.log(`FAIL: ${what}: ${error.stack}`);
+    }
+}
+
 const browser = await openChromium();
+const server = await serveFolder(folder);
 try {
-    const server = await serveFolder(folder);
     const url = `${server.url}/index.html`;
-    await checkDesktop(browser, url);
+    await check('with a mouse', () => checkDesktop(browser, url));
     for (const [width, height] of [[320, 568], [360, 740], [740, 360]])
-        await checkPhone(browser, url, width, height);
-    await checkWithoutWebAssembly(browser, url);
-    await checkFromFile(browser);
-    server.close();
-    await checkMissingWasm(browser);
-    await checkOffline(browser);
-    await checkReleaseReplaced(browser);
+        await check(`on a phone, ${width}x${height}`, () => checkPhone(browser, url, width, height));
+    await check('without WebAssembly', () => checkWithoutWebAssembly(browser, url));
+    await check('from a file', () => checkFromFile(browser));
+    await check('a missing statcalc.wasm', () => checkMissingWasm(browser));
+    await check('offline', () => checkOffline(browser));
+    await check('a new release', () => checkReleaseReplaced(browser));
     console.log(`Chromium ${await browser.version()}: ${failures} failures`);
 } finally {
+    server.close();
     await browser.close();
 }
 process.exit(failures === 0 ? 0 : 1);
