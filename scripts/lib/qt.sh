@@ -1,4 +1,4 @@
-# Sourced by the Qt recipes (targets/windows/qt.sh, targets/web/qt.sh): builds a Qt once from
+# Sourced by the Qt recipe (targets/windows/qt.sh): builds a Qt once from
 # Debian's own source package (so Debian's patches and security fixes apply) into a cache folder,
 # CACHE/KEY, on this machine or inside a Debian root alike. It finds the source version, computes
 # the cache key, takes the key's lock, fetches and verifies the source, builds, installs, copies

@@ -68,29 +68,14 @@ release_windows() {
     } >"$(dirname "$dir")/machine.system"
 }
 
-# release_web DIR: statcalc-<version>-web.zip, built without the tests by targets/web/build in DIR inside
-# its Debian root, which takes the commit's time from the checkout.
+# release_web DIR: statcalc-<version>-web.zip, built without the tests by targets/web/build in DIR
+# on this machine with Debian's emscripten; the script takes the commit's time from the checkout.
 release_web() {
-    local dir=$1 qt_prefix qt
+    local dir=$1
     targets/web/build "$dir" -DBUILD_TESTING=OFF
-    debian_root trixie web
-    # The root sees the cache folder as /cache.
-    qt_prefix=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
-    qt="$(cat "$(dirname "$DEBIAN_ROOTS")/$qt_prefix/source-package") (cache key $qt_prefix)"
-    in_debian_root '. targets/web/qt.sh && . targets/release/record.sh
-        build_tools "$1" >"$1.tools"
-        package_closure "${WEB_COMPILER_PACKAGES[@]}" >"$1.key"' "$dir"
-    built_record "$dir" "statcalc-$(release_version)-web.zip" \
-        "in the Debian root $(basename "$DEBIAN_ROOT"), with Qt for WebAssembly $qt"
-    {
-        root_record
-        echo
-        echo "Qt for WebAssembly's cache key covers the configure options of targets/web/qt.sh"
-        echo "and these packages of the root (emscripten's, the host Qt's and the build tools',"
-        echo "with all they depend on):"
-        cat "$dir.key"
-    } >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
-    rm "$dir.key"
+    build_tools "$dir" >"$dir.tools"
+    built_record "$dir" "statcalc-$(release_version)-web.zip" "on this machine, with Debian's emscripten"
+    machine_record >"$(dirname "$dir")/machine.system"
 }
 
 # build_tools DIR: the C++ compiler and the linker that built the CMake build folder DIR, each
@@ -157,14 +142,16 @@ archive_dates() {
     done | LC_ALL=C sort -u
 }
 
-# machine_record: this machine's archive state and the packages that the Windows build uses,
-# with all they depend on.
+# machine_record: this machine's archive state and the packages that the Windows and the browser
+# builds use, with all they depend on.
 machine_record() {
     echo "This machine, $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture):"
     echo "Debian archive state of its package lists:"
     archive_dates /var/lib/apt/lists
     echo "Debian packages of the Windows build (targets/windows/packages.sh), with all they depend on:"
     package_closure "${WINDOWS_BUILD_PACKAGES[@]}"
+    echo "Debian packages of the browser build (targets/web/packages.sh), with all they depend on:"
+    package_closure "${WEB_COMPILER_PACKAGES[@]}"
 }
 
 # root_record: the archive state and every package of the Debian root $DEBIAN_ROOT, read from it.
