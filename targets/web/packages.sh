@@ -12,3 +12,9 @@ WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build 
 # with all they depend on (clang, lld, LLVM, binaryen, node and python3 among them), the packages
 # whose versions decide what the build produces.
 WEB_COMPILER_PACKAGES=(emscripten binaryen qt6-base-dev qt6-base-dev-tools cmake ninja-build)
+
+# What the page's tests need on the machine itself: node, the three engines, and the virtual display
+# that WebKitGTK draws into, having no headless mode. puppeteer-core and selenium-webdriver come
+# from targets/web/tests/package-lock.json (`npm ci --ignore-scripts`); npm is Debian's package
+# `npm` beside Debian's nodejs, but a nodejs that bundles npm conflicts with it, so it is not listed.
+WEB_TEST_PACKAGES=(nodejs chromium firefox-esr webkit2gtk-driver xvfb)

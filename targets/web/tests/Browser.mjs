@@ -1,59 +1,11 @@
 // Headless Chromium for the browser build's tests, driven over the DevTools protocol through a
-// pipe (--remote-debugging-pipe: no port to open, no WebSocket client needed), and a static file
-// server for the page on 127.0.0.1 only.
+// pipe (--remote-debugging-pipe: no port to open, no WebSocket client needed).
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { join } from 'node:path';
 
-const contentTypes = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
-    '.mjs': 'text/javascript',
-    '.wasm': 'application/wasm',
-    '.png': 'image/png',
-    '.svg': 'image/svg+xml',
-    '.json': 'application/json',
-    '.webmanifest': 'application/manifest+json',
-    '.txt': 'text/plain; charset=utf-8',
-};
-
-// Serves the files below root, and nothing outside it, on 127.0.0.1 at a free port; extraFiles
-// adds files (path: body) and missingFiles (paths) answer 404 as if they were not there. stop()
-// also ends the connections the browser keeps open: the server is gone, as with no network.
-export async function serveFolder(folder, extraFiles = {}, missingFiles = []) {
-    const root = resolve(folder);
-    const server = createServer((request, response) => {
-        const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-        const body = extraFiles[path];
-        const file = normalize(join(root, path));
-        if (missingFiles.includes(path) ||
-            (body === undefined && (!file.startsWith(root + sep) || !isFile(file)))) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, {
-            'Content-Type': contentTypes[extname(path)] ?? 'application/octet-stream',
-            'Cache-Control': 'no-store',
-        });
-        response.end(body ?? readFileSync(file));
-    });
-    await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-    return {
-        url: `http://127.0.0.1:${server.address().port}`,
-        close: () => server.close(),
-        stop: () => { server.close(); server.closeAllConnections(); },
-    };
-}
-
-function isFile(path) {
-    try {
-        return statSync(path).isFile();
-    } catch {
-        return false;
-    }
-}
+export { serveFolder } from './ServeFolder.mjs';
 
 // Starts Debian's headless Chromium in a new, empty profile and opens one page. The sandbox needs
 // user namespaces that a root process cannot use; only then is it switched off.
