@@ -4,6 +4,22 @@
 // empty profile that is removed on close, with its background connections switched off: this
 // machine reaches nothing but 127.0.0.1. What an engine cannot emulate is told by `supports`, so
 // that a test can skip that part for it with a note.
+//
+//   const engine = await openEngine('webkit', { width: 800, height: 600 });
+//   await engine.goto(url);                       // and reload()
+//   await engine.type('#field', '-1.5', { replace: true });   // real keys: input events fire
+//   await engine.press('Enter');                  // also 'Tab', 'Shift+Tab', 'Escape', ...
+//   await engine.focused();                       // the id of document.activeElement
+//   await engine.text('#report');                 // innerText; attribute(selector, name)
+//   await engine.evaluate((a, b) => a + b, 1, 2); // or an expression; promises are awaited
+//   await engine.waitFor(() => ready, 'what is awaited', timeoutMs);
+//   await engine.consoleMessages();               // console.log's lines so far
+//   await engine.setViewport(360, 740, { mobile: true, hasTouch: true });
+//   await engine.screenshot(path); await engine.close();
+// Only where supports says so: accessibilitySnapshot(), setOffline(on), throttle({ latencyMs,
+// downloadBytesPerSecond, uploadBytesPerSecond, cpuSlowdown }). engine.raw is the client's own
+// object (puppeteer's Page, selenium's WebDriver); engine.version and engine.startMs tell the
+// browser's version and how long it took to start.
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
