@@ -1,0 +1,58 @@
+// A static file server for the page's tests on 127.0.0.1 only, shared by every browser the tests
+// drive.
+import { readFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+
+const contentTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.mjs': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.png': 'image/png',
+    '.svg': 'image/svg+xml',
+    '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
+    '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves the files below the folder, and nothing outside it, on 127.0.0.1 at a free port, the
+// folder's index.html also at its address. extraFiles adds files (path: body) and missingFiles
+// (paths) answer 404 as if they were not there; cacheControl is what every answer allows caches to
+// do. The folder served can be changed (setFolder), as a new release replaces the files on a
+// host. stop() also ends the connections the browser keeps open: the server is gone, as with no
+// network.
+export async function serveFolder(folder,
+    { extraFiles = {}, missingFiles = [], cacheControl = 'no-store' } = {}) {
+    let root = resolve(folder);
+    const server = createServer((request, response) => {
+        const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+        const body = extraFiles[path];
+        const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
+        if (missingFiles.includes(path) ||
+            (body === undefined && (!file.startsWith(root + sep) || !isFile(file)))) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {
+            'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream',
+            'Cache-Control': cacheControl,
+        });
+        response.end(body ?? readFileSync(file));
+    });
+    await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+    return {
+        url: `http://127.0.0.1:${server.address().port}`,
+        setFolder: (newFolder) => { root = resolve(newFolder); },
+        close: () => server.close(),
+        stop: () => { server.close(); server.closeAllConnections(); },
+    };
+}
+
+function isFile(path) {
+    try {
+        return statSync(path).isFile();
+    } catch {
+        return false;
+    }
+}
