@@ -382,11 +382,11 @@ async function checkReleaseReplaced(engine) {
 
 // Runs one check in a new browser of the engine (a new profile: no cache, no service worker of
 // another check); it fails as a whole if it throws, and the others still run.
-async function check(name, what, options, run) {
+async function check(name, what, run) {
     console.log(`- ${name}: ${what}`);
     let engine;
     try {
-        engine = await openEngine(name, options);
+        engine = await openEngine(name);
         await run(engine);
     } catch (error) {
         failures++;
@@ -403,30 +403,31 @@ try {
     for (const name of chosenEngines.length > 0 ? chosenEngines : engines) {
         const before = failures;
         let version = '';
-        await check(name, 'with a mouse', {}, async (engine) => {
+        await check(name, 'with a mouse', async (engine) => {
             version = engine.version;
             await checkDesktop(engine, url);
         });
         for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
-            await check(name, `on a phone, ${width}x${height}`,
-                { width, height, mobile: true, hasTouch: true }, async (engine) => {
-                    // A window as wide as a phone on its side, with a mouse, is a desktop's.
-                    if (!engine.supports.narrowViewport || (width >= 480 && !engine.supports.touch))
-                        note(`${name}: no phone of ${width}x${height} to emulate`);
-                    else
-                        await checkPhone(engine, url, width, height);
-                });
+            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
+                // A window as wide as a phone on its side, with a mouse, is a desktop's.
+                if (!engine.supports.narrowViewport || (width >= 480 && !engine.supports.touch)) {
+                    note(`${name}: no phone of ${width}x${height} to emulate`);
+                    return;
+                }
+                await engine.setViewport(width, height, { mobile: true, hasTouch: true });
+                await checkPhone(engine, url, width, height);
+            });
         }
-        await check(name, 'from a file', {}, checkFromFile);
-        await check(name, 'a missing statcalc.wasm', {}, checkMissingWasm);
-        await check(name, 'without WebAssembly', {}, async (engine) => {
+        await check(name, 'from a file', checkFromFile);
+        await check(name, 'a missing statcalc.wasm', checkMissingWasm);
+        await check(name, 'without WebAssembly', async (engine) => {
             if (engine.raw.evaluateOnNewDocument)
                 await checkWithoutWebAssembly(engine, url);
             else
                 note(`${name}: no script before the page's own, to take WebAssembly away`);
         });
-        await check(name, 'offline', {}, checkOffline);
-        await check(name, 'a new release', {}, checkReleaseReplaced);
+        await check(name, 'offline', checkOffline);
+        await check(name, 'a new release', checkReleaseReplaced);
         console.log(`${name} (${version}): ${failures - before} failures`);
         if (failures === before)
             passed.push(version);
