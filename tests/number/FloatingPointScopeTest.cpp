@@ -1,6 +1,6 @@
 // A click must give the same report to the last bit whatever floating-point state its thread
 // starts in. The extended arithmetic is software and ignores the x87 unit's state altogether; the
-// hardware floating point that remains (Qt's parsing, a few float conversions) depends on the
+// hardware floating point that remains (Qt 5's parsing, a few float conversions) depends on the
 // rounding and flushing of MXCSR or FPCR, which the scope fixes.
 
 #include "number/FloatingPointScope.h"
@@ -67,8 +67,8 @@ struct Case
     QString report;
 };
 
-// The reports as they are in the default state. Each one's field texts parse differently when
-// the hardware rounds in another direction.
+// The reports as they are in the default state. Each one's field texts parse differently with
+// Qt 5 when the hardware rounds in another direction.
 QList<Case> casesThatRoundingChanges()
 {
     return {
@@ -87,7 +87,7 @@ QList<Case> casesThatRoundingChanges()
     };
 }
 
-// A subnormal float total, which parses as zero when the hardware flushes subnormals.
+// A subnormal float total, which Qt 5 parses as zero when the hardware flushes subnormals.
 const Case kSubnormalCase{"boss, a subnormal crit rate", TargetKind::Boss, "Cri=1e-40 StatPoint=5",
                           reportText("0 0 0 2 1", "1", "9")};
 
@@ -168,10 +168,13 @@ void FloatingPointScopeTest::sameReportWhateverStateItStartsIn()
     QCOMPARE(outcome.report, report);
     QCOMPARE(outcome.bits.toHex(), expected.bits.toHex());
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Without the scope the same start changes the parsed values or the result: the case is one
-    // that the state decides, and the state really was changed.
+    // that the state decides, and the state really was changed. Qt 6's parsing gives these texts
+    // the same values in every state, so there the scope's outcome is all there is to check.
     const Outcome unguarded = computeStartingIn(Guard::WithoutScope, target, fields, state);
     QVERIFY2(unguarded.bits != expected.bits, unguarded.bits.toHex().constData());
+#endif
 }
 
 #if defined(__x86_64__)
