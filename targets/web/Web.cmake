@@ -47,10 +47,11 @@ set(STATCALC_EMSCRIPTEN_COPYRIGHT /usr/share/doc/emscripten/copyright
     CACHE FILEPATH "The licences of emscripten's runtime (Debian's emscripten)")
 configure_file(${STATCALC_EMSCRIPTEN_COPYRIGHT} licenses/emscripten.txt COPYONLY)
 
-# The files the service worker keeps: those of a visit. The JavaScript-only core and the licences
-# are fetched only when they are needed.
+# The files the service worker keeps: those of a visit. It fetches them again, past the HTTP
+# cache, so each counts twice on a first visit; the home screen's large icons, the
+# JavaScript-only core and the licences are fetched only when they are needed.
 set(STATCALC_PAGE_FILES index.html manifest.webmanifest statcalc.js statcalc.wasm statcalc.svg
-    statcalc-32.png statcalc-192.png statcalc-512.png)
+    statcalc-32.png)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
         -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}

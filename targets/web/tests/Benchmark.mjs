@@ -1,6 +1,7 @@
 // Measures the page as a phone meets it, beside a plain HTML page with the same twelve inputs and
-// two buttons: the bytes on the wire and the time to the first frame with the window, on a first
-// visit and on a repeat visit, and the memory of the page's renderer. Not a test: it prints a
+// two buttons: the bytes on the wire, the time to the first frame with the form and, for the
+// calculator, from a click on 보스몹 to the frame with its report, on a first visit and on a repeat
+// visit, and the memory of the page's renderer. Not a test: it prints a
 // table. The files are served as a static host serves them: compressed with brotli, with an ETag
 // and ten minutes of caching. The phone is Lighthouse's mobile profile: 1.6 Mbit/s down, 750
 // kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS pixels at 3x, touch.
@@ -11,7 +12,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, relative } from 'node:path';
 import { brotliCompressSync } from 'node:zlib';
-import { openBrowser, waitFor } from './Browser.mjs';
+import { openEngine } from './Engines.mjs';
 
 const [folder] = process.argv.slice(2);
 const contentTypes = {
@@ -61,10 +62,14 @@ async function serve(served) {
             response.writeHead(304, headers).end();
             return;
         }
+        counted.bytes += file.body.length;
         response.writeHead(200, headers).end(file.body);
     });
+    // The compressed bytes of every file sent, whoever asked: the page or its service worker.
+    const counted = { bytes: 0 };
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-    return { url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+    return { url: `http://127.0.0.1:${server.address().port}`, counted,
+        close: () => server.close() };
 }
 
 // The largest resident set of the browser's renderers, in MB.
@@ -86,62 +91,91 @@ function rendererMemory(browserPid) {
     return Math.max(...renderers.map(({ rss }) => rss)) / 1024;
 }
 
-// One visit: the bytes that came over the wire and the page's time (from the start of the
-// navigation) at which the first frame with the window was drawn.
-async function visit(page, url, shown) {
-    let bytes = 0;
-    const counting = ({ encodedDataLength }) => { bytes += encodedDataLength; };
-    page.onNetwork = counting;
-    await page.send('Page.navigate', { url });
-    const time = await waitFor(page, `(${shown}) && new Promise((drawn) =>
-        requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now()))))`,
-        'the first frame', 120000);
-    page.onNetwork = null;
-    return { bytes, time };
+// One visit: the bytes that came over the wire (the files' compressed bodies), the page's time (from the start of the
+// navigation) at which the first frame with the form was drawn, and for the calculator the time
+// from a click on its boss button to the frame with the report.
+async function visit(engine, server, path, withReport) {
+    const before = server.counted.bytes;
+    await engine.raw.goto(`${server.url}${path}`, { waitUntil: 'domcontentloaded' });
+    const time = await engine.raw.evaluate(() => new Promise((drawn) => {
+        const drawnOnce = () => requestAnimationFrame(() => drawn(performance.now()));
+        if (document.querySelectorAll('button').length >= 2)
+            drawnOnce();
+        else
+            addEventListener('DOMContentLoaded', drawnOnce);
+    }));
+    let report = null;
+    if (withReport) {
+        await engine.raw.type('#lineEdit_StatPoint', '150');
+        report = await engine.raw.evaluate(() => new Promise((shown) => {
+            const result = document.getElementById('result');
+            const clicked = performance.now();
+            new MutationObserver(() => {
+                if (result.open)
+                    requestAnimationFrame(() => shown(performance.now() - clicked));
+            }).observe(result, { attributes: true });
+            document.getElementById('pushButton').click();
+        }));
+    }
+    // Whatever the calculator keeps for the next visit (its service worker's cache) is
+    // filled, and counted; the plain page keeps nothing.
+    if (withReport)
+        await engine.raw.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    return { bytes: server.counted.bytes - before, time, report };
 }
 
-async function measure(server, path, shown) {
-    const page = await openBrowser();
+async function measure(server, path, withReport) {
+    const engine = await openEngine('chromium', { width: 360, height: 740, mobile: true,
+        hasTouch: true });
     try {
-        await page.send('Network.enable');
-        page.on('Network.loadingFinished', (event) => page.onNetwork?.(event));
-        await page.send('Emulation.setDeviceMetricsOverride',
+        const session = await engine.raw.createCDPSession();
+        await session.send('Network.enable');
+        await session.send('Emulation.setDeviceMetricsOverride',
             { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
-        await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-        await page.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-        await page.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+        await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await session.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
             downloadThroughput: 1600000 / 8, uploadThroughput: 750000 / 8 });
-        const first = await visit(page, `${server.url}${path}`, shown);
-        // Whatever the page keeps for the next visit (its service worker's cache) is filled.
-        await page.evaluate(`navigator.serviceWorker?.getRegistration().then((r) => r &&
-            navigator.serviceWorker.ready) ?? null`);
-        await new Promise((resolve) => setTimeout(resolve, 3000));
-        const memory = rendererMemory(page.pid);
-        const repeat = await visit(page, `${server.url}${path}`, shown);
+        const first = await visit(engine, server, path, withReport);
+        const memory = rendererMemory(engine.raw.browser().process().pid);
+        const repeat = await visit(engine, server, path, withReport);
         return { first, repeat, memory };
     } finally {
-        await page.close();
+        await engine.close();
     }
 }
 
 const server = await serve(files());
 try {
-    const windowShown = `(() => {
-        const walk = (root) => [...root.querySelectorAll('*')].some((element) =>
-            element.classList.contains('qt-window') || (element.shadowRoot && walk(element.shadowRoot)));
-        const screen = document.getElementById('screen');
-        return screen !== null && walk(screen) && (document.getElementById('status')?.hidden ?? true);
-    })()`;
-    const calculator = await measure(server, '/index.html', windowShown);
-    const plain = await measure(server, '/plain.html', `document.querySelectorAll('button').length === 2`);
+    // Three rounds, the two pages one after the other in each; the medians are shown.
+    const rounds = { calculator: [], plain: [] };
+    for (let round = 0; round < 3; round++) {
+        rounds.calculator.push(await measure(server, '/index.html', true));
+        rounds.plain.push(await measure(server, '/plain.html', false));
+    }
+    const median = (values) => [...values].sort((a, b) => a - b)[1];
+    const medians = (runs) => Object.fromEntries(['first', 'repeat'].map((kind) => [kind,
+        Object.fromEntries(['bytes', 'time', 'report'].map((key) =>
+            [key, runs[0][kind][key] === null ? null : median(runs.map((run) => run[kind][key]))]))])
+        .concat([['memory', median(runs.map((run) => run.memory))]]));
+    const calculator = medians(rounds.calculator);
+    const plain = medians(rounds.plain);
+    const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
     const row = (what, value) => console.log(`| ${what} | ${value(calculator)} | ${value(plain)} |`);
-    console.log('| | this page | a plain HTML page with the same 12 inputs and 2 buttons |');
+    console.log('| median of 3 | this page | a plain HTML page with the same 12 inputs and 2 buttons |');
     console.log('|---|---:|---:|');
     row('bytes on the wire, first visit', (m) => m.first.bytes.toLocaleString('en'));
-    row('first frame with the window, first visit', (m) => `${(m.first.time / 1000).toFixed(2)} s`);
+    row('first frame, first visit', (m) => seconds(m.first.time));
+    row('click to report on screen, first visit',
+        (m) => (m.first.report === null ? '' : seconds(m.first.report)));
     row('bytes on the wire, repeat visit', (m) => m.repeat.bytes.toLocaleString('en'));
-    row('first frame, repeat visit', (m) => `${(m.repeat.time / 1000).toFixed(2)} s`);
+    row('first frame, repeat visit', (m) => seconds(m.repeat.time));
+    row('click to report on screen, repeat visit',
+        (m) => (m.repeat.report === null ? '' : seconds(m.repeat.report)));
     row('renderer memory (RSS)', (m) => `${Math.round(m.memory)} MB`);
+    console.log(`first frame against the plain page's: ${(calculator.first.time / plain.first.time)
+        .toFixed(2)}× on a first visit, ${(calculator.repeat.time / plain.repeat.time).toFixed(2)}×
+        on a repeat visit`.replace(/\s+/g, ' '));
 } finally {
     server.close();
 }
