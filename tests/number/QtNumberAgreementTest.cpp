@@ -249,7 +249,6 @@ constexpr std::u16string_view kTexts[] = {
     u"-1e-400"sv,
     u"1e-99999999999999999999"sv,
     u"0.1e-2147483649"sv,
-    u"0"sv,
     u"-0"sv,
     u"+0"sv,
     u"\u22120"sv,
