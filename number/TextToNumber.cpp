@@ -13,7 +13,8 @@ namespace statcalc {
 
 namespace {
 
-// Qt saturates the exponent's digits at this, far beyond where every value is 0 or infinity.
+// Qt's reading (double-conversion's) saturates a written exponent at this, far beyond where every
+// value is 0 or infinity.
 constexpr std::int64_t kExponentLimit = 1073741823;
 
 bool isDigit(char c)
