@@ -353,6 +353,7 @@ private slots:
     void everyCodeUnitAgrees_data();
     void everyCodeUnitAgrees();
     void randomTextsAgree();
+    void floatMidpointsAgree();
     void textsAgree_data();
     void textsAgree();
     void sixDigitTiesAgree();
@@ -460,6 +461,32 @@ void QtNumberAgreementTest::randomTextsAgree()
         compareReadings(text);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable("with \"" + text + "\""));
+    }
+}
+
+// The exact decimal texts of points halfway between two floats, of every exponent, and the same
+// with a last digit 1 beyond: the readings where rounding first to double and then to float
+// differs from rounding straight to float.
+void QtNumberAgreementTest::floatMidpointsAgree()
+{
+    constexpr std::uint32_t kLargestFinite = 0x7f7fffff;
+    SplitMix64 random(0x3d1d);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random.next()) % kLargestFinite;
+        const auto below = double{fromBits<float>(bits)};
+        const auto above = double{fromBits<float>(bits + 1)};
+        // Exact: a float midpoint has 25 significant bits, and the text's 120 digits hold all of
+        // its decimal ones.
+        const double midpoint = (below + above) / 2;
+        const QString exact = QString::number(midpoint, 'e', 119);
+        const QString exponent = exact.mid(exact.indexOf('e'));
+        const QString mantissa = exact.left(exact.indexOf('e'));
+        for (const QString& text :
+             {exact, "-" + exact, mantissa + "1" + exponent, QString::number(midpoint, 'e', 8)}) {
+            compareReadings(text);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable("with " + text));
+        }
     }
 }
 
