@@ -63,10 +63,10 @@ std::u16string doubleToText(double value)
         return u"0";
 
     const SignificantDigits rounded = significantDigits(value, kSignificantDigits);
-    const bool exponent = rounded.pointPosition < kSmallestDecimalPoint ||
-                          rounded.pointPosition > kLargestDecimalPoint;
-    const std::string text = exponent ? exponentForm(rounded.digits, rounded.pointPosition)
-                                      : decimalForm(rounded.digits, rounded.pointPosition);
+    const bool inExponentForm = rounded.pointPosition < kSmallestDecimalPoint ||
+                                rounded.pointPosition > kLargestDecimalPoint;
+    const std::string text = inExponentForm ? exponentForm(rounded.digits, rounded.pointPosition)
+                                            : decimalForm(rounded.digits, rounded.pointPosition);
     return utf16(negative ? "-" + text : text);
 }
 

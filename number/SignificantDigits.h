@@ -10,7 +10,7 @@ namespace statcalc {
 struct SignificantDigits
 {
     // The digits without trailing zeros; "0" for zero.
-    std::string digits;
+    std::string digits = "0";
     // Where the decimal point goes: the value is 0.digits × 10^pointPosition.
     int pointPosition = 1;
 };

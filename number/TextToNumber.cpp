@@ -13,7 +13,8 @@ namespace statcalc {
 
 namespace {
 
-// Qt saturates the exponent's digits at this, far beyond where every value is 0 or infinity.
+// Qt's reading (double-conversion's) saturates a written exponent at this, far beyond where every
+// value is 0 or infinity.
 constexpr std::int64_t kExponentLimit = 1073741823;
 
 bool isDigit(char c)
@@ -61,8 +62,11 @@ std::optional<double> decimalNumber(std::string_view text)
         return std::nullopt;
 
     const double magnitude = decimalToDouble(digits, exponent);
-    // A nonzero number lost to underflow gives +0, whatever its sign.
-    if (magnitude == 0.0 && digits.find_first_not_of('0') != std::string::npos)
+    // A nonzero number lost to underflow gives +0, whatever its sign. The zero is told by its
+    // bits: a comparison would take subnormals for zero where the hardware flushes them.
+    std::uint64_t magnitudeBits;
+    std::memcpy(&magnitudeBits, &magnitude, sizeof magnitudeBits);
+    if (magnitudeBits == 0 && digits.find_first_not_of('0') != std::string::npos)
         return 0.0;
     return negative ? -magnitude : magnitude;
 }

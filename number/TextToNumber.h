@@ -6,9 +6,13 @@
 namespace statcalc {
 
 // The field texts arrive as the UTF-16 code units a QString holds, lone surrogates included. Both
-// readings first take the text as cLocaleNumberText does (white space at the ends dropped, only
-// ASCII digits, U+2212 read as '-', letters in either case, no group separators) and give 0 for
-// any text it refuses, the empty and all-space texts among them.
+// readings first take the text as cLocaleNumberText does, and give 0 for any text it refuses:
+// - White space is dropped at either end only: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,
+//   U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000 (not U+200B, U+FEFF, U+180E,
+//   U+001C..U+001F). Empty and all-space texts give 0, and so does space inside.
+// - Only the ASCII digits count (full-width, Arabic-Indic, Devanagari, Thai... digits give 0);
+//   '-' and U+2212 MINUS SIGN are minus, '+' plus; letters count in either case.
+// - A group separator ',' anywhere gives 0 ("1,000"), as does any other character.
 
 // A field's text read as Qt 5's QString::toFloat reads it:
 // - "nan", "inf" and "+inf", "-inf" in any case give NaN, infinity and minus infinity; "+nan",
@@ -16,7 +20,7 @@ namespace statcalc {
 // - Otherwise the text is one optional sign, the digits with at most one '.' and at least one
 //   digit ("5." and ".5" are numbers, "." is not), and an optional exponent: 'e', an optional
 //   sign and at least one digit ("1e" and "e5" give 0). No hexadecimal or binary form, no second
-//   sign ("--5", "+-5" give 0). Exponent digits beyond 1073741823 count as that.
+//   sign ("--5", "+-5" give 0). An exponent beyond 1073741823 counts as 1073741823.
 // - That number is rounded to the nearest double (ties to even) and then once more to float,
 //   never straight to float, with Qt's own rules: every double above FLT_MAX in magnitude gives
 //   infinity of its sign, "3.4028235e38" too (the double is just above FLT_MAX, although

@@ -249,7 +249,6 @@ constexpr std::u16string_view kTexts[] = {
     u"-1e-400"sv,
     u"1e-99999999999999999999"sv,
     u"0.1e-2147483649"sv,
-    u"0"sv,
     u"-0"sv,
     u"+0"sv,
     u"\u22120"sv,
@@ -354,8 +353,10 @@ private slots:
     void everyCodeUnitAgrees_data();
     void everyCodeUnitAgrees();
     void randomTextsAgree();
+    void floatMidpointsAgree();
     void textsAgree_data();
     void textsAgree();
+    void sixDigitTiesAgree();
     void widenedFloatsAgree();
     void doublesAgree();
     void intTextsAgree();
@@ -386,6 +387,19 @@ void QtNumberAgreementTest::readingsAgree_data()
         QTest::newRow(qPrintable(codeName(notSpace) + " before")) << unit(notSpace) + "42";
         QTest::newRow(qPrintable(codeName(notSpace) + " after")) << "42" + unit(notSpace);
     }
+    // Long texts: a halfway point between doubles next to a float tie, where only correct rounding
+    // of every digit, however far out, gives Qt's float; and a text of many thousand digits.
+    const QString doubleTieAboveFloatTie =
+        "1.00000005960464488641292746251565404236316680908203125";
+    const QString farZeros(2000, QLatin1Char('0'));
+    QTest::newRow("double tie above a float tie") << doubleTieAboveFloatTie;
+    QTest::newRow("double tie above a float tie, then zeros") << doubleTieAboveFloatTie + farZeros;
+    QTest::newRow("double tie above a float tie, a 1 far out")
+        << doubleTieAboveFloatTie + farZeros + "1";
+    QTest::newRow("100000 digits") << QString(100000, QLatin1Char('7'));
+    QTest::newRow("100000 digits after the point") << "0." + QString(100000, QLatin1Char('3'));
+    QTest::newRow("100000 zeros, then a digit and an exponent")
+        << "0." + QString(100000, QLatin1Char('0')) + "1e100040";
     for (const char16_t surrogate : {0xd800, 0xdbff, 0xdc00, 0xdfff}) {
         QTest::newRow(qPrintable(codeName(surrogate) + " after")) << "5" + unit(surrogate);
         QTest::newRow(qPrintable(codeName(surrogate) + " before")) << unit(surrogate) + "5";
@@ -447,6 +461,32 @@ void QtNumberAgreementTest::randomTextsAgree()
         compareReadings(text);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable("with \"" + text + "\""));
+    }
+}
+
+// The exact decimal texts of points halfway between two floats, of every exponent, and the same
+// with a last digit 1 beyond: the readings where rounding first to double and then to float
+// differs from rounding straight to float.
+void QtNumberAgreementTest::floatMidpointsAgree()
+{
+    constexpr std::uint32_t kLargestFinite = 0x7f7fffff;
+    SplitMix64 random(0x3d1d);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random.next()) % kLargestFinite;
+        const auto below = double{fromBits<float>(bits)};
+        const auto above = double{fromBits<float>(bits + 1)};
+        // Exact: a float midpoint has 25 significant bits, and the text's 120 digits hold all of
+        // its decimal ones.
+        const double midpoint = (below + above) / 2;
+        const QString exact = QString::number(midpoint, 'e', 119);
+        const QString exponent = exact.mid(exact.indexOf('e'));
+        const QString mantissa = exact.left(exact.indexOf('e'));
+        for (const QString& text :
+             {exact, "-" + exact, mantissa + "1" + exponent, QString::number(midpoint, 'e', 8)}) {
+            compareReadings(text);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable("with " + text));
+        }
     }
 }
 
@@ -517,6 +557,20 @@ void QtNumberAgreementTest::textsAgree()
 {
     QFETCH(double, value);
     compareTexts(value);
+}
+
+// Values whose exact decimal is halfway between two of six digits: Qt rounds them away from zero.
+void QtNumberAgreementTest::sixDigitTiesAgree()
+{
+    for (std::int64_t sevenDigits = 1000005; sevenDigits < 10000000; sevenDigits += 1050) {
+        for (double value = static_cast<double>(sevenDigits); value < 1e16; value *= 10) {
+            compareTexts(value);
+            compareTexts(-value);
+            compareTexts(value / 2);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QString::number(value, 'g', 17)));
+        }
+    }
 }
 
 // Random floats of every exponent, widened to double as every value the search shows is.

@@ -119,6 +119,12 @@ void TextToNumberTest::floatReading_data()
         "3f800000");
     row("above the float tie by more than half a double's ulp", u"1.0000000596046449", "3f800001");
     row("float tie to the even above", u"1.000000178813934326171875", "3f800002");
+    row("a double tie above a float tie goes to the even double, the float tie, and to even",
+        u"1.00000005960464488641292746251565404236316680908203125", "3f800000");
+    row("a 1 far beyond that double tie takes it up, and the float too",
+        u"1.00000005960464488641292746251565404236316680908203125"s + std::u16string(900, u'0') +
+            u"1",
+        "3f800001");
     row("16777217 ties to even", u"16777217", "4b800000");
     row("16777219 ties to even above", u"16777219", "4b800002");
     row("0.1", u"0.1", "3dcccccd");
