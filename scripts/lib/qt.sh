@@ -86,8 +86,8 @@ read_source_index() {
     # apt downloads as its own user, who must reach the folder.
     chmod 755 "$dir"
     debian_source_lists "$dir"
-    # A repository without sources (a third party's) fails its part of the update, which is why
-    # its status is not checked here; without a network no index is read and no version found.
+    # Without a network the update fails and no version is found, which the caller tells; so its
+    # status is not checked here.
     private_apt "$dir" update -qq >>"$dir/update.log" 2>&1 || true
     local uris
     uris=$(private_apt "$dir" source --print-uris "$QT_SOURCE_PACKAGE" 2>>"$dir/update.log") ||

@@ -146,14 +146,18 @@ built_record() {
     rm "$1.tools"
 }
 
-# archive_dates LISTS: for each Debian suite whose index apt keeps in LISTS, the time of the
-# archive state it was read from (the Date of its signed InRelease file).
+# archive_dates LISTS: for each suite of Debian's archive whose index apt keeps in LISTS, the
+# time of the archive state it was read from (the Date of its signed InRelease file). A third
+# party's index is left out, whatever codename it gives.
 archive_dates() {
     local file
     for file in "$1"/*_InRelease; do
         [ -f "$file" ] || continue
-        awk '/^Codename:/ { codename = $2 } /^Date:/ { sub(/^Date: */, ""); date = $0 }
-            /^-----BEGIN PGP SIGNATURE/ { exit } END { print "  " codename ": " date }' "$file"
+        awk -v origins="^($DEBIAN_ARCHIVE_ORIGINS)\$" '
+            /^Origin:/ { sub(/^Origin: */, ""); debian = $0 ~ origins }
+            /^Codename:/ { codename = $2 } /^Date:/ { sub(/^Date: */, ""); date = $0 }
+            /^-----BEGIN PGP SIGNATURE/ { exit }
+            END { if (debian) print "  " codename ": " date }' "$file"
     done | LC_ALL=C sort -u
 }
 
