@@ -125,10 +125,11 @@ emscripten_version_suffix() {
 # tool_package WHAT PROGRAM: "WHAT FILE: PACKAGE VERSION ARCHITECTURE" for the file PROGRAM is
 # (after every symbolic link) and the package that holds it.
 tool_package() {
-    local file package
+    local file listing package
     file=$(realpath "$(command -v "$2")")
-    package=$(dpkg-query --search "$file" 2>/dev/null | sed -n -E '/^diversion /d; s/: .*//p' |
-        head -n 1)
+    # dpkg-query fails for a file of no package, which is told below.
+    listing=$(dpkg-query --search "$file" 2>/dev/null) || listing=""
+    package=$(awk '!/^diversion / { sub(/: .*/, ""); print; exit }' <<<"$listing")
     if [ -n "$package" ]; then
         echo "$1 $file: $(dpkg-query --show \
             --showformat='${Package} ${Version} ${Architecture}' "$package")"
