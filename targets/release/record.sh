@@ -14,16 +14,6 @@ release_version() {
     sed -n -E 's/^[[:space:]]+VERSION ([0-9][0-9.]*)$/\1/p' CMakeLists.txt | head -n 1
 }
 
-# deb_package DIR [CMAKE_OPTIONS...]: builds DIR without the tests and packs the Debian package
-# there. CPack takes the modes of the archive's members and of the package's top folder from the
-# umask.
-deb_package() {
-    local dir=$1
-    shift
-    build_into "$dir" all -DBUILD_TESTING=OFF "$@"
-    (umask 022 && cd "$dir" && cpack -G DEB)
-}
-
 # release_deb ARCH DIR [CMAKE_OPTIONS...]: statcalc_<version>_<ARCH>.deb, built in DIR inside the
 # Debian 12 root of that architecture, so that its bytes follow the root's packages and not the
 # day this machine was last updated. A command there sees only the environment it is given, so
@@ -38,7 +28,7 @@ release_deb() {
         export SOURCE_DATE_EPOCH=$1
         dir=$2
         shift 2
-        deb_package "$dir" "$@"
+        deb_package "$dir" -DBUILD_TESTING=OFF "$@"
         build_tools "$dir" >"$dir.tools"' "$SOURCE_DATE_EPOCH" "$dir" "$@"
     built_record "$dir" "statcalc_$(release_version)_$arch.deb" \
         "in the Debian root $(basename "$DEBIAN_ROOT")"
