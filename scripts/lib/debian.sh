@@ -13,6 +13,8 @@
 # exist only for that command and vanish with it, however it ends, so nothing outside can ever
 # delete or change files through them.
 
+. scripts/lib/traps.sh
+
 DEBIAN_ROOTS=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
 
 # What a root's .made file holds. A root without it (one made as root with debootstrap by an
@@ -412,15 +414,34 @@ debian_root() {
 # in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as
 # root in $DEBIAN_ROOT, with this clone at /src (the working directory) and the cache folder at
 # /cache; without a network when DEBIAN_ROOT_NETWORK is "no". One command at a time per root.
+#
+# A stop ends everything the command started in the root. Neither unshare, which ignores SIGINT
+# and SIGTERM while it waits, nor the command's shell, the first process of the root's process
+# namespace and so deaf to signals it has no trap for, would pass a signal on; a SIGTERM to the
+# script alone (a CI timeout) would reach neither, and a Ctrl-C only what runs in the
+# terminal's process group. So on SIGHUP, SIGINT or SIGTERM the root's first process is killed,
+# which ends every process of its namespace, and once they are gone the signal is given again
+# to the caller's own trap or, without one, ends the script as it would have.
 in_debian_root() {
-    local command=$1 namespaces=(--mount --pid --fork --kill-child)
+    local command=$1 namespaces=(--mount --pid --fork --kill-child) lock signal status
     shift
     [ "${DEBIAN_ROOT_NETWORK:-yes}" != no ] || namespaces+=(--net)
     mkdir -p "$DEBIAN_ROOT/src" "$DEBIAN_ROOT/cache"
     # Not through a link the root may have there, which would point into this machine's files.
     cp --remove-destination /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
     namespaces+=("${DEBIAN_ROOT_USER_NAMESPACE[@]}")
-    flock "$DEBIAN_ROOT.lock" unshare "${namespaces[@]}" bash -c '
+    DEBIAN_ROOT_CALLER_TRAPS=() DEBIAN_ROOT_COMMAND=""
+    for signal in HUP INT TERM; do
+        DEBIAN_ROOT_CALLER_TRAPS+=("$signal=$(trap_command "$signal")")
+        trap "stop_debian_root_command $signal" "$signal"
+    done
+    # The lock's file stays open in every process of the command, so the next command waits for
+    # all of them.
+    exec {lock}>"$DEBIAN_ROOT.lock"
+    flock "$lock"
+    # In the background, so that a signal's trap runs at once rather than when the command ends;
+    # with the standard input still the script's.
+    unshare "${namespaces[@]}" bash -c '
         set -e
         root=$1 src=$2 cache=$3 command=$4
         shift 4
@@ -432,7 +453,36 @@ in_debian_root() {
         exec /usr/sbin/chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
-    ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@"
+    ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@" <&0 &
+    DEBIAN_ROOT_COMMAND=$!
+    exec {lock}>&-
+    status=0
+    wait "$DEBIAN_ROOT_COMMAND" || status=$?
+    # wait ends early when a trap runs: where the caller's trap let the script go on, unshare
+    # has still been waited for, and the command has ended.
+    while kill -0 "$DEBIAN_ROOT_COMMAND" 2>/dev/null; do
+        status=0
+        wait "$DEBIAN_ROOT_COMMAND" || status=$?
+    done
+    restore_traps "${DEBIAN_ROOT_CALLER_TRAPS[@]}"
+    return "$status"
+}
+
+# stop_debian_root_command SIGNAL: the trap of in_debian_root: kills the root's first process,
+# the child of unshare (or unshare itself, if it has none yet), waits until unshare has seen it
+# end, which is after every process of the namespace has ended, and gives SIGNAL again with the
+# caller's traps back.
+stop_debian_root_command() {
+    local pid=$DEBIAN_ROOT_COMMAND first
+    if [ -n "$pid" ]; then
+        # The file lists each child's id followed by a space.
+        first=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null) || first=""
+        first=${first%% *}
+        kill -KILL "${first:-$pid}" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    restore_traps "${DEBIAN_ROOT_CALLER_TRAPS[@]}"
+    kill -s "$1" "$BASHPID"
 }
 
 # apt_update APT...: APT update, APT being apt-get with its options (and sudo), waiting up to ten

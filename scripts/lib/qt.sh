@@ -25,6 +25,7 @@
 # inside a Debian root.
 
 . scripts/lib/debian.sh
+. scripts/lib/traps.sh
 
 # exec_qt_build_environment [VARIABLE=VALUE...] COMMAND [ARGS...]: replaces this (sub)shell with
 # COMMAND, run with umask 022 in a fixed environment of its own plus the VARIABLE=VALUE given, so
@@ -179,29 +180,6 @@ ensure_qt() {
 
 # The signals a build stops on, with the status the script then ends with.
 declare -gA QT_STOP_STATUS=([HUP]=129 [INT]=130 [TERM]=143)
-
-# trap_command SIGNAL: the command of this shell's trap on SIGNAL (EXIT too), empty if it has
-# none.
-trap_command() {
-    local listing
-    listing=$(trap -p "$1")
-    [ -n "$listing" ] || return 0
-    # trap -p prints "trap -- COMMAND SIGNAL", COMMAND quoted for the shell.
-    eval "set -- ${listing#trap -- }"
-    printf '%s' "$1"
-}
-
-# restore_traps SIGNAL=COMMAND...: sets each SIGNAL's trap back to COMMAND, or to none if empty.
-restore_traps() {
-    local saved
-    for saved in "$@"; do
-        if [ -n "${saved#*=}" ]; then
-            trap -- "${saved#*=}" "${saved%%=*}"
-        else
-            trap - "${saved%%=*}"
-        fi
-    done
-}
 
 # build_qt CACHE KEY VERSION [SOURCE]: builds and installs the Qt into CACHE/KEY, from SOURCE or
 # else from Debian's source of VERSION, in the folder CACHE/KEY.build. Called with the key's lock
