@@ -419,9 +419,10 @@ debian_root() {
 # and SIGTERM while it waits, nor the command's shell, the first process of the root's process
 # namespace and so deaf to signals it has no trap for, would pass a signal on; a SIGTERM to the
 # script alone (a CI timeout) would reach neither, and a Ctrl-C only what runs in the
-# terminal's process group. So on SIGHUP, SIGINT or SIGTERM the root's first process is killed,
-# which ends every process of its namespace, and once they are gone the signal is given again
-# to the caller's own trap or, without one, ends the script as it would have.
+# terminal's process group. So on SIGHUP, SIGINT or SIGTERM unshare is killed, and with it
+# (--kill-child) the root's first process, which ends every process of its namespace; once they
+# are gone the signal is given again, to the caller's own trap or, without one, to end the script
+# as it would have.
 in_debian_root() {
     local command=$1 namespaces=(--mount --pid --fork --kill-child) lock signal status
     shift
@@ -468,21 +469,34 @@ in_debian_root() {
     return "$status"
 }
 
-# stop_debian_root_command SIGNAL: the trap of in_debian_root: kills the root's first process,
-# the child of unshare (or unshare itself, if it has none yet), waits until unshare has seen it
-# end, which is after every process of the namespace has ended, and gives SIGNAL again with the
-# caller's traps back.
+# stop_debian_root_command SIGNAL: the trap of in_debian_root: kills unshare, which makes Linux
+# kill the root's first process (--kill-child), waits until that process has ended, which it does
+# only after every other process of its namespace, and gives SIGNAL again with the caller's traps
+# back.
 stop_debian_root_command() {
     local pid=$DEBIAN_ROOT_COMMAND first
     if [ -n "$pid" ]; then
-        # The file lists each child's id followed by a space.
+        # The file lists each child's id followed by a space; none before unshare has forked.
         first=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null) || first=""
         first=${first%% *}
-        kill -KILL "${first:-$pid}" 2>/dev/null || true
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
+        # Until it is gone, or a zombie that this machine's first process has yet to reap.
+        while [ -n "$first" ] && [[ $(process_state "$first") == [^Z]* ]]; do
+            sleep 0.05
+        done
     fi
     restore_traps "${DEBIAN_ROOT_CALLER_TRAPS[@]}"
     kill -s "$1" "$BASHPID"
+}
+
+# process_state PID: the state of process PID (R, S, Z...), nothing once it is gone.
+process_state() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    # After the program's name, in parentheses that may hold anything.
+    stat=${stat##*) }
+    echo "${stat%% *}"
 }
 
 # apt_update APT...: APT update, APT being apt-get with its options (and sudo), waiting up to ten
