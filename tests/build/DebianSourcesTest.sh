@@ -2,8 +2,9 @@
 # The reader of this machine's apt sources (debian_sources in scripts/lib/debian.sh) over sample
 # sources folders, one a row: what it gives a Debian root in either format, and the mirror a root
 # is made from. Each row has its own sources folder and package lists, handed to the reader as
-# apt's own configuration (APT_CONFIG); in the samples @HOST@ stands for this machine's release.
-# Run from the project folder PROJECT.
+# apt's own configuration (APT_CONFIG); in the samples @HOST@ stands for this machine's release
+# and @KEYRING@ for the keyring of debian-archive-keyring that holds all of Debian's archive keys
+# (its name differs between releases). Run from the project folder PROJECT.
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
 cd "$1"
@@ -11,6 +12,11 @@ cd "$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 host=$(host_codename)
+keyring=""
+for file in $(dpkg-query --listfiles debian-archive-keyring); do
+    [[ $file != /usr/share/keyrings/debian-archive-keyring.* ]] || keyring=$file
+done
+[ -n "$keyring" ] || fail "debian-archive-keyring holds no /usr/share/keyrings/debian-archive-keyring.*"
 etc=$work/etc lists=$work/lists
 cat >"$work/apt.conf" <<END
 Dir::Etc::SourceList "$etc/sources.list";
@@ -29,7 +35,7 @@ row() {
 
 # sources FILE: the sources file FILE of the row's folder, from the standard input.
 sources() {
-    sed "s/@HOST@/$host/g" >"$etc/$1"
+    sed "s/@HOST@/$host/g; s|@KEYRING@|$keyring|g" >"$etc/$1"
 }
 
 # release FILE ORIGIN: the package lists hold the Release file FILE (named as apt names it),
@@ -44,7 +50,7 @@ release() {
 # entries, mirror) must be the standard input.
 expect() {
     local wanted actual
-    wanted=$(sed "s/@HOST@/$host/g")
+    wanted=$(sed "s/@HOST@/$host/g; s|@KEYRING@|$keyring|g")
     actual=$(debian_sources "$1" forky deb-src)
     [ "$actual" = "$wanted" ] ||
         fail "row $name, $1: the reader gives"$'\n'"$actual"$'\n'"instead of"$'\n'"$wanted"
@@ -57,13 +63,13 @@ Types: deb
 URIs: http://deb.debian.org/debian
 Suites: @HOST@ @HOST@-updates
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 
 Types: deb
 URIs: http://deb.debian.org/debian-security
 Suites: @HOST@-security
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 END
 sources sources.list.d/docker.sources <<'END'
 Types: deb
@@ -78,13 +84,13 @@ Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: forky forky-updates
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 
 Types: deb-src
 URIs: http://deb.debian.org/debian-security
 Suites: forky-security
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 END
 expect mirror <<<"http://deb.debian.org/debian"
 
@@ -118,7 +124,7 @@ expect mirror <<<"http://deb.debian.org/debian"
 
 row one-line-options-and-unsigned-release-file
 sources sources.list <<'END'
-deb [ arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg ] http://deb.debian.org/debian @HOST@ main
+deb [ arch=amd64 signed-by=@KEYRING@ ] http://deb.debian.org/debian @HOST@ main
 deb [arch=amd64] http://cache_host:3142/debian @HOST@-updates main
 deb [trusted=yes] http://local.example.org/debian/ @HOST@-backports main
 END
@@ -126,7 +132,7 @@ END
 printf 'Origin: Debian Backports\n' >"$lists/local.example.org_debian_dists_${host}-backports_Release"
 release cache%5fhost:3142_debian_dists_@HOST@-updates_InRelease Debian
 expect list <<'END'
-deb-src [ arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg ] http://deb.debian.org/debian forky main
+deb-src [ arch=amd64 signed-by=@KEYRING@ ] http://deb.debian.org/debian forky main
 deb-src [arch=amd64] http://cache_host:3142/debian forky-updates main
 deb-src [trusted=yes] http://local.example.org/debian/ forky-backports main
 END
@@ -138,27 +144,27 @@ URIs: http://disabled.example.org/debian
 Suites: @HOST@
 Components: main
 Enabled: no
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 
 Types: deb-src
 URIs: http://source-only.example.org/debian
 Suites: @HOST@
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 
 types: deb deb-src
 uris: http://deb.debian.org/debian
 suites: @HOST@
 components: main
 enabled: yes
-signed-by: /usr/share/keyrings/debian-archive-keyring.gpg
+signed-by: @KEYRING@
 END
 expect deb822 <<'END'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: forky
 components: main
-signed-by: /usr/share/keyrings/debian-archive-keyring.gpg
+signed-by: @KEYRING@
 END
 expect mirror <<<"http://deb.debian.org/debian"
 
@@ -168,7 +174,7 @@ Types: deb
 URIs: http://security.debian.org/debian-security
 Suites: @HOST@-security
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 END
 sources sources.list.d/b-mirrors.sources <<'END'
 Types: deb
@@ -176,7 +182,7 @@ URIs: http://ftp.one.example/debian
  http://ftp.two.example/debian
 Suites: @HOST@
 Components: main contrib
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 END
 sources sources.list.d/c-more.list <<'END'
 deb http://ftp.three.example/debian @HOST@ main
@@ -187,19 +193,19 @@ Types: deb-src
 URIs: http://security.debian.org/debian-security
 Suites: forky-security
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 
 Types: deb-src
 URIs: http://ftp.one.example/debian
 Suites: forky
 Components: main contrib
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 
 Types: deb-src
 URIs: http://ftp.two.example/debian
 Suites: forky
 Components: main contrib
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 END
 expect list <<<"deb-src http://ftp.three.example/debian forky main"
 expect mirror <<<"http://ftp.one.example/debian"
@@ -221,13 +227,13 @@ Types: deb
 URIs: https://packages.cloud.example.com/apt
 Suites: cloud-sdk-@HOST@ @HOST@
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg /usr/share/keyrings/cloud.gpg
+Signed-By: @KEYRING@ /usr/share/keyrings/cloud.gpg
 
 Types: deb
 URIs: https://deb.example.com/node_20.x
 Suites: nodistro
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+Signed-By: @KEYRING@
 END
 release deb.debian.org_debian_dists_@HOST@_InRelease Debian
 expect deb822 <<'END'
