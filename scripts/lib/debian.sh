@@ -43,8 +43,8 @@ host_codename() {
 DEBIAN_ARCHIVE_ORIGINS="Debian|Debian Backports"
 
 # debian_sources WHAT SUITE TYPE: the enabled entries of this system's apt sources that are
-# Debian's own archive and follow its release (SUITE itself, or SUITE-security, -updates...),
-# turned to release SUITE and to entries of TYPE (deb, or deb-src for the source packages).
+# Debian's own archive and follow this system's release (its codename itself, or the codename's
+# -security, -updates... suites), turned to release SUITE and to entries of TYPE (deb, or deb-src for the source packages).
 # Third parties' entries stay on this machine only, whatever suite they name: another system
 # (a Debian root, a private apt) has neither their keys nor any use for them.
 #
@@ -58,9 +58,13 @@ DEBIAN_ARCHIVE_ORIGINS="Debian|Debian Backports"
 # from either format. The files, and the package lists, are those apt itself reads (APT_CONFIG
 # and Dir::Etc apply); inside a root, the root's own.
 debian_sources() {
-    local what=$1 suite=$2 type=$3 list parts lists file names files=() keyrings
-    eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d \
-        lists Dir::State::Lists/d)"
+    local what=$1 suite=$2 type=$3 list="" parts="" lists="" config file names files=() keyrings
+    config=$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d \
+        lists Dir::State::Lists/d) || {
+        echo "apt-config cannot read apt's configuration (above), so neither can apt" >&2
+        return 1
+    }
+    eval "$config"
     # In the order apt reads them: the list, then the parts by name. Only the files that exist:
     # awk stops at the first it cannot open.
     [ ! -f "$list" ] || files=("$list")
