@@ -6,11 +6,11 @@ namespace statcalc {
 
 // Runs the code in its lifetime with the hardware floating point in its default state: rounding
 // to nearest, no flushing of subnormals to zero, every exception masked. The extended arithmetic
-// is done in software and needs none of this, but a little hardware floating point remains: a few
-// float comparisons and conversions in the search and the report, and Qt's parsing (toFloat) and
-// formatting (number), which compute in double. The thread's own state is not to be trusted: any
-// library loaded into the process (drivers, input methods, overlays) may change rounding,
-// flushing or exception masks. On destruction the state found at construction comes back whole,
+// and the number conversions are done in software and need none of this, but a little hardware
+// floating point remains: a few float comparisons and conversions in the search and the report,
+// whose results subnormals flushed to zero would change. The thread's own state is not to be
+// trusted: any library loaded into the process (drivers, input methods, overlays) may change
+// rounding, flushing or exception masks. On destruction the state found at construction comes back whole,
 // flags included.
 //
 // On x86-64 that state is MXCSR; on ARM64 FPCR, with the flags in FPSR. WebAssembly has no

@@ -1,34 +1,81 @@
 #include "number/NumberToText.h"
 
-#include <cstdio>
+#include "number/BigUnsigned.h"
+#include "number/SignificantDigits.h"
+
+#include <cstring>
 
 namespace statcalc {
 
 namespace {
 
-// Interim: through the C library.
-std::u16string widened(const char* ascii)
+constexpr int kSignificantDigits = 6;
+// Exponent form from 10^6 on and below 10^-4: the point positions outside (-4, 6].
+constexpr int kSmallestDecimalPoint = -3;
+constexpr int kLargestDecimalPoint = kSignificantDigits;
+
+// The decimal digits of a magnitude, made here rather than by the C library.
+std::string decimal(std::uint64_t magnitude)
 {
-    std::u16string text;
-    for (; *ascii != '\0'; ++ascii)
-        text.push_back(static_cast<char16_t>(*ascii));
-    return text;
+    return BigUnsigned(magnitude).toDecimal();
+}
+
+std::u16string utf16(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::string exponentForm(std::string digits, int pointPosition)
+{
+    if (digits.size() > 1)
+        digits.insert(1, 1, '.');
+    const int exponent = pointPosition - 1;
+    const std::string exponentDigits =
+        decimal(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+    return digits + (exponent < 0 ? "e-" : "e+") + (exponentDigits.size() < 2 ? "0" : "") +
+           exponentDigits;
+}
+
+std::string decimalForm(std::string digits, int pointPosition)
+{
+    if (pointPosition <= 0)
+        return "0." + std::string(static_cast<std::size_t>(-pointPosition), '0') + digits;
+    const auto integerDigits = static_cast<std::size_t>(pointPosition);
+    if (integerDigits >= digits.size())
+        return digits + std::string(integerDigits - digits.size(), '0');
+    return digits.insert(integerDigits, 1, '.');
 }
 
 } // namespace
 
 std::u16string doubleToText(double value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6g", value);
-    return widened(buffer);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
+    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7ff} << 52;
+    if (magnitudeBits > kInfinityBits)
+        return u"nan";
+    if (magnitudeBits == kInfinityBits)
+        return negative ? u"-inf" : u"inf";
+    if (magnitudeBits == 0)
+        return u"0";
+
+    const SignificantDigits rounded = significantDigits(value, kSignificantDigits);
+    const bool inExponentForm = rounded.pointPosition < kSmallestDecimalPoint ||
+                                rounded.pointPosition > kLargestDecimalPoint;
+    const std::string text = inExponentForm ? exponentForm(rounded.digits, rounded.pointPosition)
+                                            : decimalForm(rounded.digits, rounded.pointPosition);
+    return utf16(negative ? "-" + text : text);
 }
 
 std::u16string intToText(std::int32_t value)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
-    return widened(buffer);
+    // The magnitude in 64 bits: -2147483648 has none in 32.
+    const std::int64_t wide = value;
+    const std::string digits = decimal(static_cast<std::uint64_t>(wide < 0 ? -wide : wide));
+    return utf16(value < 0 ? "-" + digits : digits);
 }
 
 } // namespace statcalc

@@ -1,5 +1,5 @@
-# Sourced by the scripts: configures a build directory and builds it incrementally, and gives the
-# time every artefact carries.
+# Sourced by the scripts: configures a build directory and builds it incrementally, packs the
+# Debian package, and gives the time every artefact carries.
 
 # commit_time: the checked-out commit's committer time in seconds since the epoch (0 outside a git
 # checkout), the only time that goes into an artefact: SOURCE_DATE_EPOCH for a release, and
@@ -15,4 +15,14 @@ build_into() {
     shift 2
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)" --target "$target"
+}
+
+# deb_package DIR [CMAKE_ARGS...]: builds everything in DIR and packs the Debian package there,
+# statcalc_<version>_<architecture>.deb. CPack takes the modes of the archive's members and of
+# the package's top folder from the umask.
+deb_package() {
+    local dir=$1
+    shift
+    build_into "$dir" all "$@"
+    (umask 022 && cd "$dir" && cpack -G DEB)
 }

@@ -13,6 +13,8 @@
 # exist only for that command and vanish with it, however it ends, so nothing outside can ever
 # delete or change files through them.
 
+. scripts/lib/traps.sh
+
 DEBIAN_ROOTS=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
 
 # What a root's .made file holds. A root without it (one made as root with debootstrap by an
@@ -36,55 +38,183 @@ host_codename() {
     . /etc/os-release && echo "$VERSION_CODENAME"
 }
 
-# debian_sources FORMAT SUITE TYPE: the enabled entries of this system's apt sources for Debian's
-# own releases, those that follow its release (third parties' are left out), turned to release
-# SUITE and to entries of TYPE (deb, or deb-src for the source packages). FORMAT list reads the
-# one-line entries of sources.list and sources.list.d/*.list, deb822 the stanzas of
-# sources.list.d/*.sources, and prints them in the same format, options (Signed-By, inline keys)
-# kept. Inside a root it reads the root's own sources.
+# The Origin of the Release files of Debian's own archive (the releases, their updates and
+# security fixes, and the backports), as apt keeps them in its package lists.
+DEBIAN_ARCHIVE_ORIGINS="Debian|Debian Backports"
+
+# debian_sources WHAT SUITE TYPE: the enabled entries of this system's apt sources that are
+# Debian's own archive and follow this system's release (its codename itself, or the codename's
+# -security, -updates... suites), turned to release SUITE and to entries of TYPE (deb, or deb-src for the source packages).
+# Third parties' entries stay on this machine only, whatever suite they name: another system
+# (a Debian root, a private apt) has neither their keys nor any use for them.
+#
+# An entry is Debian's when its Signed-By names keyrings of debian-archive-keyring, which every
+# Debian system has, or, when it names no keyring file (no Signed-By, fingerprints, an inline
+# key), when the Release file apt last read for it says Debian's archive made it. An entry whose
+# keyring is any other file is never Debian's: another system would lack that file.
+#
+# WHAT list prints the one-line entries (sources.list, *.list), deb822 the stanzas (*.sources),
+# one per address, options kept, and mirror the first address that serves the release itself,
+# from either format. The files, and the package lists, are those apt itself reads (APT_CONFIG
+# and Dir::Etc apply); inside a root, the root's own.
 debian_sources() {
-    local format=$1 suite=$2 type=$3 host file candidates files=()
-    host=$(host_codename)
-    case $format in
-    list) candidates=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list) ;;
-    deb822) candidates=(/etc/apt/sources.list.d/*.sources) ;;
-    esac
-    # Only the files that exist: awk stops at the first it cannot open.
-    for file in "${candidates[@]}"; do
+    local what=$1 suite=$2 type=$3 list="" parts="" lists="" config file names files=() keyrings
+    config=$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d \
+        lists Dir::State::Lists/d) || {
+        echo "apt-config cannot read apt's configuration (above), so neither can apt" >&2
+        return 1
+    }
+    eval "$config"
+    # In the order apt reads them: the list, then the parts by name. Only the files that exist:
+    # awk stops at the first it cannot open.
+    [ ! -f "$list" ] || files=("$list")
+    mapfile -t names < <(printf '%s\n' "$parts"*.list "$parts"*.sources | LC_ALL=C sort)
+    for file in "${names[@]}"; do
         [ -f "$file" ] && files+=("$file")
     done
     [ ${#files[@]} -gt 0 ] || return 0
-    awk -v format="$format" -v host="$host" -v suite="$suite" -v type="$type" '
-        function flush() {
-            if (binary && ours && enabled !~ /^[[:space:]]*no/)
-                printf "Types: %s\n%s\n", type, body
-            body = ""; enabled = ""; binary = 0; ours = 0
+    keyrings=$(dpkg-query --listfiles debian-archive-keyring 2>/dev/null) || keyrings=""
+    DEBIAN_KEYRINGS=$keyrings awk -v what="$what" -v host="$(host_codename)" -v suite="$suite" \
+        -v type="$type" -v lists="${lists%/}" -v origins="^($DEBIAN_ARCHIVE_ORIGINS)\$" '
+        BEGIN {
+            split(ENVIRON["DEBIAN_KEYRINGS"], files, "\n")
+            for (i in files) keyring[files[i]] = 1
+            # What apt writes as %xx in the names of its list files.
+            split("\\ 5c | 7c { 7b } 7d [ 5b ] 5d < 3c > 3e \" 22 ^ 5e ~ 7e _ 5f = 3d ! 21 @ 40" \
+                " # 23 $ 24 % 25 & 26 * 2a", pairs, " ")
+            for (i = 1; i < 40; i += 2) quoted[pairs[i]] = "%" pairs[i + 1]
         }
-        format == "list" {
-            # deb [OPTIONS] URI SUITE COMPONENTS...; the options may hold spaces.
+
+        # follows(SUITE): whether SUITE is the machine release or one of its suites.
+        function follows(name) {
+            return name == host || (index(name, host "-") == 1 &&
+                substr(name, length(host) + 2) ~ /^[a-z]+$/)
+        }
+
+        # keyrings_verdict(SIGNED_BY): debian, foreign or unknown (no keyring file named).
+        function keyrings_verdict(value,    items, count, i, debian) {
+            if (value ~ /BEGIN PGP/) return "unknown"
+            count = split(value, items, /[[:space:],]+/)
+            for (i = 1; i <= count; i++) {
+                if (items[i] !~ /^\//) continue
+                if (!(items[i] in keyring)) return "foreign"
+                debian = 1
+            }
+            return debian ? "debian" : "unknown"
+        }
+
+        # origin(URI, SUITE): the Origin of the Release file apt keeps for SUITE of URI, named
+        # as apt names it: the address without scheme and user, some characters as %xx, and
+        # every slash an underscore.
+        function origin(uri, name,    path, file, i, c, line, found) {
+            sub(/^[a-zA-Z0-9+.-]+:\/\//, "", uri)
+            sub(/^[^\/@]*@/, "", uri)
+            sub(/\/*$/, "/", uri)
+            path = uri "dists/" name "/"
+            file = ""
+            for (i = 1; i <= length(path); i++) {
+                c = substr(path, i, 1)
+                file = file (c == "/" ? "_" : c in quoted ? quoted[c] : c)
+            }
+            found = ""
+            for (i = 1; i <= 2 && found == ""; i++) {
+                path = lists "/" file (i == 1 ? "InRelease" : "Release")
+                while (found == "" && (getline line <path) > 0) {
+                    if (line ~ /^-----BEGIN PGP SIGNATURE/) break
+                    if (line ~ /^Origin:/) { sub(/^Origin:[[:space:]]*/, "", line); found = line }
+                }
+                close(path)
+            }
+            return found
+        }
+
+        # debian(URI, SUITE, VERDICT): whether this entry is of Debian and follows the release.
+        function debian(uri, name, verdict) {
+            if (!follows(name)) return 0
+            if (verdict == "unknown") return origin(uri, name) ~ origins
+            return verdict == "debian"
+        }
+
+        # turned(SUITE): SUITE for the release asked for.
+        function turned(name) {
+            return suite substr(name, length(host) + 1)
+        }
+
+        function note_mirror(uri, name) {
+            if (name == host && mirror == "") mirror = uri
+        }
+
+        FNR == 1 { flush(); deb822 = FILENAME ~ /\.sources$/ }
+
+        # deb [OPTIONS] URI SUITE COMPONENTS...; the options may hold spaces.
+        !deb822 {
             if ($1 != "deb") next
             i = 2
+            options = ""
             if ($i ~ /^\[/) {
-                while (i < NF && $i !~ /\]$/) i++
+                for (; i < NF; i++) {
+                    options = options " " $i
+                    if ($i ~ /\]$/) break
+                }
                 i++
             }
-            if ($(i + 1) !~ ("^" host "(-[a-z]+)?$")) next
-            sub("^" host, suite, $(i + 1))
+            signed = ""
+            count = split(options, items, /[][[:space:]]+/)
+            for (j = 1; j <= count; j++)
+                if (tolower(items[j]) ~ /^signed-by=/) signed = substr(items[j], 11)
+            if (!debian($i, $(i + 1), keyrings_verdict(signed))) next
+            note_mirror($i, $(i + 1))
+            if (what != "list") next
+            $(i + 1) = turned($(i + 1))
             $1 = type
             print
             next
         }
-        FNR == 1 { flush() }
+
+        # A deb822 stanza: its fields by their lowercase names, each with its text as written
+        # (continuation lines too) and its value.
         /^#/ { next }
         /^[[:space:]]*$/ { flush(); next }
-        /^Types:/ { binary = $0 ~ /[[:space:]]deb([[:space:]]|$)/; next }
-        /^Enabled:/ { enabled = substr($0, 9) }
-        /^Suites:/ {
-            ours = $0 ~ ("[[:space:]]" host "(-[a-z]+)?([[:space:]]|$)")
-            gsub("[[:space:]]" host, " " suite)
+        /^[[:space:]]/ { text[field] = text[field] $0 "\n"; value[field] = value[field] "\n" $0; next }
+        {
+            field = tolower(substr($0, 1, index($0, ":") - 1))
+            order[++fields] = field
+            text[field] = $0 "\n"
+            value[field] = substr($0, index($0, ":") + 1)
         }
-        { body = body $0 "\n" }
-        END { flush() }
+
+        function flush(    enabled, verdict, rest, i, uris, suites, u, s, turned_suites) {
+            enabled = tolower(value["enabled"])
+            gsub(/[[:space:]]/, "", enabled)
+            if (fields && (" " value["types"] " ") ~ /[[:space:]]deb[[:space:]]/ &&
+                enabled !~ /^(no|false|without|off|disable|0)$/) {
+                verdict = keyrings_verdict(value["signed-by"])
+                rest = ""
+                for (i = 1; i <= fields; i++)
+                    if (order[i] !~ /^(types|uris|suites|enabled)$/) rest = rest text[order[i]]
+                split(value["uris"], uris, /[[:space:]]+/)
+                split(value["suites"], suites, /[[:space:]]+/)
+                for (u = 1; u in uris; u++) {
+                    if (uris[u] == "") continue
+                    turned_suites = ""
+                    for (s = 1; s in suites; s++) {
+                        if (suites[s] == "" || !debian(uris[u], suites[s], verdict)) continue
+                        note_mirror(uris[u], suites[s])
+                        turned_suites = turned_suites " " turned(suites[s])
+                    }
+                    if (turned_suites != "" && what == "deb822")
+                        printf "Types: %s\nURIs: %s\nSuites:%s\n%s\n", type, uris[u],
+                            turned_suites, rest
+                }
+            }
+            for (i = 1; i <= fields; i++) { delete text[order[i]]; delete value[order[i]] }
+            fields = 0
+        }
+
+        END {
+            flush()
+            if (what == "mirror" && mirror != "") print mirror
+        }
     ' "${files[@]}"
 }
 
@@ -94,8 +224,8 @@ debian_sources() {
 write_debian_sources() {
     local dir=$1 suite=$2 type=$3
     mkdir -p "$dir/sources.list.d"
-    debian_sources list "$suite" "$type" >"$dir/sources.list"
-    debian_sources deb822 "$suite" "$type" >"$dir/sources.list.d/debian.sources"
+    debian_sources list "$suite" "$type" >"$dir/sources.list" &&
+        debian_sources deb822 "$suite" "$type" >"$dir/sources.list.d/debian.sources"
 }
 
 # debian_source_lists DIR: deb-src entries for every Debian deb entry of this system's apt
@@ -104,18 +234,11 @@ debian_source_lists() {
     write_debian_sources "$1" "$(host_codename)" deb-src
 }
 
-# debian_mirror: the first Debian mirror of this machine's apt sources (not the security one).
+# debian_mirror: the first address of Debian's archive in this machine's apt sources that serves
+# its release itself (the one a root is made from; the security and updates suites only add to
+# it).
 debian_mirror() {
-    local host
-    host=$(host_codename)
-    {
-        debian_sources list "$host" deb
-        debian_sources deb822 "$host" deb
-    } | awk '
-        # The address is the first field with a scheme, in either format. The whole input is
-        # read, so that the writer never meets a closed pipe.
-        !found { for (i = 1; i <= NF; i++) if ($i ~ /^[a-z+]+:\/\// && $i !~ /security/) {
-            print $i; found = 1; break } }'
+    debian_sources mirror "$(host_codename)" deb
 }
 
 # as_root_owner COMMAND...: runs COMMAND with the power over a root's files that their owner has:
@@ -189,8 +312,10 @@ make_debian_root() (
     local suite=$1 mirror log=$DEBIAN_ROOT.mmdebstrap.log attempt
     mirror=$(debian_mirror)
     [ -n "$mirror" ] || {
-        echo "no Debian mirror in this machine's apt sources (/etc/apt/sources.list," \
-            "/etc/apt/sources.list.d/*.sources): add one" >&2
+        echo "no mirror of Debian's archive for $(host_codename) in this machine's apt sources" \
+            "(/etc/apt/sources.list, /etc/apt/sources.list.d/): add one, signed with" \
+            "/usr/share/keyrings/debian-archive-keyring.gpg, or run apt-get update once so" \
+            "that the Release files tell Debian's mirrors apart" >&2
         return 1
     }
     # An unfinished root from an interrupted run is never mounted outside a command's own
@@ -293,15 +418,35 @@ debian_root() {
 # in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as
 # root in $DEBIAN_ROOT, with this clone at /src (the working directory) and the cache folder at
 # /cache; without a network when DEBIAN_ROOT_NETWORK is "no". One command at a time per root.
+#
+# A stop ends everything the command started in the root. Neither unshare, which ignores SIGINT
+# and SIGTERM while it waits, nor the command's shell, the first process of the root's process
+# namespace and so deaf to signals it has no trap for, would pass a signal on; a SIGTERM to the
+# script alone (a CI timeout) would reach neither, and a Ctrl-C only what runs in the
+# terminal's process group. So on SIGHUP, SIGINT or SIGTERM unshare is killed, and with it
+# (--kill-child) the root's first process, which ends every process of its namespace; once they
+# are gone the signal is given again, to the caller's own trap or, without one, to end the script
+# as it would have.
 in_debian_root() {
-    local command=$1 namespaces=(--mount --pid --fork --kill-child)
+    local command=$1 namespaces=(--mount --pid --fork --kill-child) lock signal status
     shift
     [ "${DEBIAN_ROOT_NETWORK:-yes}" != no ] || namespaces+=(--net)
     mkdir -p "$DEBIAN_ROOT/src" "$DEBIAN_ROOT/cache"
     # Not through a link the root may have there, which would point into this machine's files.
     cp --remove-destination /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
     namespaces+=("${DEBIAN_ROOT_USER_NAMESPACE[@]}")
-    flock "$DEBIAN_ROOT.lock" unshare "${namespaces[@]}" bash -c '
+    DEBIAN_ROOT_CALLER_TRAPS=() DEBIAN_ROOT_COMMAND=""
+    for signal in HUP INT TERM; do
+        DEBIAN_ROOT_CALLER_TRAPS+=("$signal=$(trap_command "$signal")")
+        trap "stop_debian_root_command $signal" "$signal"
+    done
+    # The lock's file stays open in every process of the command, so the next command waits for
+    # all of them.
+    exec {lock}>"$DEBIAN_ROOT.lock"
+    flock "$lock"
+    # In the background, so that a signal's trap runs at once rather than when the command ends;
+    # with the standard input still the script's.
+    unshare "${namespaces[@]}" bash -c '
         set -e
         root=$1 src=$2 cache=$3 command=$4
         shift 4
@@ -313,7 +458,49 @@ in_debian_root() {
         exec /usr/sbin/chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
-    ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@"
+    ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@" <&0 &
+    DEBIAN_ROOT_COMMAND=$!
+    exec {lock}>&-
+    status=0
+    wait "$DEBIAN_ROOT_COMMAND" || status=$?
+    # wait ends early when a trap runs: where the caller's trap let the script go on, unshare
+    # has still been waited for, and the command has ended.
+    while kill -0 "$DEBIAN_ROOT_COMMAND" 2>/dev/null; do
+        status=0
+        wait "$DEBIAN_ROOT_COMMAND" || status=$?
+    done
+    restore_traps "${DEBIAN_ROOT_CALLER_TRAPS[@]}"
+    return "$status"
+}
+
+# stop_debian_root_command SIGNAL: the trap of in_debian_root: kills unshare, which makes Linux
+# kill the root's first process (--kill-child), waits until that process has ended, which it does
+# only after every other process of its namespace, and gives SIGNAL again with the caller's traps
+# back.
+stop_debian_root_command() {
+    local pid=$DEBIAN_ROOT_COMMAND first
+    if [ -n "$pid" ]; then
+        # The file lists each child's id followed by a space; none before unshare has forked.
+        first=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null) || first=""
+        first=${first%% *}
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        # Until it is gone, or a zombie that this machine's first process has yet to reap.
+        while [ -n "$first" ] && [[ $(process_state "$first") == [^Z]* ]]; do
+            sleep 0.05
+        done
+    fi
+    restore_traps "${DEBIAN_ROOT_CALLER_TRAPS[@]}"
+    kill -s "$1" "$BASHPID"
+}
+
+# process_state PID: the state of process PID (R, S, Z...), nothing once it is gone.
+process_state() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    # After the program's name, in parentheses that may hold anything.
+    stat=${stat##*) }
+    echo "${stat%% *}"
 }
 
 # apt_update APT...: APT update, APT being apt-get with its options (and sudo), waiting up to ten

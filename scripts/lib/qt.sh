@@ -25,6 +25,7 @@
 # inside a Debian root.
 
 . scripts/lib/debian.sh
+. scripts/lib/traps.sh
 
 # exec_qt_build_environment [VARIABLE=VALUE...] COMMAND [ARGS...]: replaces this (sub)shell with
 # COMMAND, run with umask 022 in a fixed environment of its own plus the VARIABLE=VALUE given, so
@@ -70,11 +71,13 @@ qt_cache_key() {
 # security update of Qt reaches them as it reaches the system's own Qt; empty if they do not know
 # Qt.
 listed_qt_version() {
-    apt-cache show --no-all-versions "$QT_LISTED_PACKAGE" 2>/dev/null |
-        awk -v source="$QT_SOURCE_PACKAGE" '
-            $1 == "Source:" && $2 == source { listed = $3 }
-            $1 == "Version:" { version = $2 }
-            END { gsub(/[()]/, "", listed); print (listed != "" ? listed : version) }'
+    local shown
+    # apt-cache fails for a package the lists do not know: that is the empty answer.
+    shown=$(apt-cache show --no-all-versions "$QT_LISTED_PACKAGE" 2>/dev/null) || shown=""
+    awk -v source="$QT_SOURCE_PACKAGE" '
+        $1 == "Source:" && $2 == source { listed = $3 }
+        $1 == "Version:" { version = $2 }
+        END { gsub(/[()]/, "", listed); print (listed != "" ? listed : version) }' <<<"$shown"
 }
 
 # read_source_index DIR: reads Debian's source index into the private apt folder DIR (apt's
@@ -86,8 +89,8 @@ read_source_index() {
     # apt downloads as its own user, who must reach the folder.
     chmod 755 "$dir"
     debian_source_lists "$dir"
-    # A repository without sources (a third party's) fails its part of the update, which is why
-    # its status is not checked here; without a network no index is read and no version found.
+    # Without a network the update fails and no version is found, which the caller tells; so its
+    # status is not checked here.
     private_apt "$dir" update -qq >>"$dir/update.log" 2>&1 || true
     local uris
     uris=$(private_apt "$dir" source --print-uris "$QT_SOURCE_PACKAGE" 2>>"$dir/update.log") ||
@@ -149,9 +152,12 @@ ensure_qt() {
             version=$(indexed_qt_version "$cache") ||
                 { echo "Cannot make a folder in $(qt_shown "$cache")" >&2; return 1; }
             if [ -z "$version" ]; then
+                local unlisted=""
+                [ -n "$listed" ] || unlisted=" The package lists of this machine do not know"\
+" $QT_LISTED_PACKAGE either (apt-get update brings them up to date)."
                 echo "No $QT_NAME${listed:+ $listed} in $(qt_shown "$cache") yet, and Debian's" \
                     "source index for $QT_SOURCE_PACKAGE could not be read: building it needs" \
-                    "the network once." >&2
+                    "the network once.$unlisted" >&2
                 return 1
             fi
             key=$(qt_cache_key "$version")
@@ -172,22 +178,30 @@ ensure_qt() {
     echo "$QT_NAME: $(qt_shown "$QT_PREFIX")"
 }
 
+# The signals a build stops on, with the status the script then ends with.
+declare -gA QT_STOP_STATUS=([HUP]=129 [INT]=130 [TERM]=143)
+
 # build_qt CACHE KEY VERSION [SOURCE]: builds and installs the Qt into CACHE/KEY, from SOURCE or
 # else from Debian's source of VERSION, in the folder CACHE/KEY.build. Called with the key's lock
 # held, in the caller's shell (so that a signal to the script itself reaches its traps); a failure
 # ends the script. Whatever ends it before the Qt is complete (a failed step, Ctrl-C, SIGTERM,
 # SIGHUP) stops the step's processes, removes the build folder and the unfinished Qt and keeps
 # only the log, CACHE/KEY.log; a folder left by a run that was killed outright is removed when the
-# next one starts.
+# next one starts. The caller's traps still run meanwhile, after the clean-up on exit and before
+# the exit on a signal, and are the caller's again once the Qt is complete.
 build_qt() {
-    local cache=$1 key=$2 version=$3 source_dir=$4 jobs
+    local cache=$1 key=$2 version=$3 source_dir=$4 jobs signal caller saved=()
     jobs=$(nproc)
     QT_BUILD_PREFIX=$cache/$key QT_BUILD_WORK=$cache/$key.build QT_BUILD_LOG=$cache/$key.log
     QT_BUILD_START=$(date +%s) QT_STEP_GROUP=""
-    trap discard_qt_build EXIT
-    trap 'exit 129' HUP
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+    caller=$(trap_command EXIT)
+    saved+=("EXIT=$caller")
+    trap "discard_qt_build${caller:+; $caller}" EXIT
+    for signal in "${!QT_STOP_STATUS[@]}"; do
+        caller=$(trap_command "$signal")
+        saved+=("$signal=$caller")
+        trap "${caller:+$caller; }exit ${QT_STOP_STATUS[$signal]}" "$signal"
+    done
     rm -rf "$QT_BUILD_WORK" "$QT_BUILD_PREFIX"
     mkdir -p "$QT_BUILD_WORK/build" && : >"$QT_BUILD_LOG" || exit 1
     echo "Building $QT_NAME $version once, into $(qt_shown "$QT_BUILD_PREFIX"); the log is" \
@@ -229,7 +243,7 @@ build_qt() {
         qt_source_date "$source_dir" >"$QT_BUILD_PREFIX/source-date-epoch" &&
         mv "$QT_BUILD_LOG" "$QT_BUILD_PREFIX/build.log" &&
         touch "$QT_BUILD_PREFIX/.complete" || exit 1
-    trap - EXIT HUP INT TERM
+    restore_traps "${saved[@]}"
     rm -rf "$QT_BUILD_WORK"
     echo "[$(elapsed "$QT_BUILD_START")] $QT_NAME is ready"
 }

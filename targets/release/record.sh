@@ -14,16 +14,6 @@ release_version() {
     sed -n -E 's/^[[:space:]]+VERSION ([0-9][0-9.]*)$/\1/p' CMakeLists.txt | head -n 1
 }
 
-# deb_package DIR [CMAKE_OPTIONS...]: builds DIR without the tests and packs the Debian package
-# there. CPack takes the modes of the archive's members and of the package's top folder from the
-# umask.
-deb_package() {
-    local dir=$1
-    shift
-    build_into "$dir" all -DBUILD_TESTING=OFF "$@"
-    (umask 022 && cd "$dir" && cpack -G DEB)
-}
-
 # release_deb ARCH DIR [CMAKE_OPTIONS...]: statcalc_<version>_<ARCH>.deb, built in DIR inside the
 # Debian 12 root of that architecture, so that its bytes follow the root's packages and not the
 # day this machine was last updated. A command there sees only the environment it is given, so
@@ -38,7 +28,7 @@ release_deb() {
         export SOURCE_DATE_EPOCH=$1
         dir=$2
         shift 2
-        deb_package "$dir" "$@"
+        deb_package "$dir" -DBUILD_TESTING=OFF "$@"
         build_tools "$dir" >"$dir.tools"' "$SOURCE_DATE_EPOCH" "$dir" "$@"
     built_record "$dir" "statcalc_$(release_version)_$arch.deb" \
         "in the Debian root $(basename "$DEBIAN_ROOT")"
@@ -110,10 +100,11 @@ emscripten_version_suffix() {
 # tool_package WHAT PROGRAM: "WHAT FILE: PACKAGE VERSION ARCHITECTURE" for the file PROGRAM is
 # (after every symbolic link) and the package that holds it.
 tool_package() {
-    local file package
+    local file listing package
     file=$(realpath "$(command -v "$2")")
-    package=$(dpkg-query --search "$file" 2>/dev/null | sed -n -E '/^diversion /d; s/: .*//p' |
-        head -n 1)
+    # dpkg-query fails for a file of no package, which is told below.
+    listing=$(dpkg-query --search "$file" 2>/dev/null) || listing=""
+    package=$(awk '!/^diversion / { sub(/: .*/, ""); print; exit }' <<<"$listing")
     if [ -n "$package" ]; then
         echo "$1 $file: $(dpkg-query --show \
             --showformat='${Package} ${Version} ${Architecture}' "$package")"
@@ -131,14 +122,18 @@ built_record() {
     rm "$1.tools"
 }
 
-# archive_dates LISTS: for each Debian suite whose index apt keeps in LISTS, the time of the
-# archive state it was read from (the Date of its signed InRelease file).
+# archive_dates LISTS: for each suite of Debian's archive whose index apt keeps in LISTS, the
+# time of the archive state it was read from (the Date of its signed InRelease file). A third
+# party's index is left out, whatever codename it gives.
 archive_dates() {
     local file
     for file in "$1"/*_InRelease; do
         [ -f "$file" ] || continue
-        awk '/^Codename:/ { codename = $2 } /^Date:/ { sub(/^Date: */, ""); date = $0 }
-            /^-----BEGIN PGP SIGNATURE/ { exit } END { print "  " codename ": " date }' "$file"
+        awk -v origins="^($DEBIAN_ARCHIVE_ORIGINS)\$" '
+            /^Origin:/ { sub(/^Origin: */, ""); debian = $0 ~ origins }
+            /^Codename:/ { codename = $2 } /^Date:/ { sub(/^Date: */, ""); date = $0 }
+            /^-----BEGIN PGP SIGNATURE/ { exit }
+            END { if (debian) print "  " codename ": " date }' "$file"
     done | LC_ALL=C sort -u
 }
 

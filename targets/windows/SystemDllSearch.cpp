@@ -5,9 +5,6 @@
 // same name beside the exe is never looked at.
 #include <windows.h>
 
-// The program's own image, as the linker lays it out.
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
 namespace {
 
 // The delay-import libraries that dlltool makes keep their function pointers in the import
@@ -17,9 +14,13 @@ namespace {
 // as older binutils left it, before anything can make that call.
 void makeImportAddressTableWritable()
 {
-    auto* const image = reinterpret_cast<BYTE*>(&__ImageBase);
+    // The program's own image, from its start: its module handle is that address. Not through
+    // the linker's __ImageBase, which a declaration can give only the DOS header's 64 bytes, so
+    // that the compiler takes every header after them for a read past that object.
+    auto* const image = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* const dosHeader = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
     const auto* const headers =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(image + __ImageBase.e_lfanew);
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dosHeader->e_lfanew);
     const IMAGE_DATA_DIRECTORY& table =
         headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IAT];
     DWORD previousProtection = 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Qt driver (scripts/lib/qt.sh) on a made-up source whose build takes its time: a build
 # stopped halfway, by SIGTERM or by a failing step, leaves nothing in the cache but the key's log
-# and lock, and none of its processes running; a build let finish gives a complete Qt with its
-# licences, which the next run uses without building. Run from the project folder PROJECT.
+# and lock, and none of its processes running, and its caller's traps still run; a build let
+# finish gives a complete Qt with its licences, which the next run uses without building, and
+# gives the caller its traps back; a Qt that neither the package lists nor the source index know
+# is told in one line. Run from the project folder PROJECT.
 . "$(dirname "$0")/../support/strict.sh"
 project=$(realpath "$1")
 work=$(mktemp -d)
@@ -34,22 +36,27 @@ printf 'all:\n\t%s\ninstall:\n\tmkdir -p %s/lib && touch %s/lib/libmadeup.a\n' \
 END
 chmod +x "$source_dir/configure"
 
-# The recipe, and a script that runs the driver on it: run.sh CACHE MODE.
+# The recipe, and a script that runs the driver on it: run.sh CACHE MODE [SOURCE], with traps of
+# its own that write into CACHE.traps, and which it writes into CACHE.after once it has its Qt.
 cat >"$work/run.sh" <<'END'
 set -euo pipefail
-cache=$1 mode=$2 marker=$(dirname "$0")/marker
+cache=$1 mode=$2 source=${3:-} marker=$(dirname "$0")/marker
+trap 'echo "caller EXIT trap" >>"$cache.traps"' EXIT
+trap 'echo "caller TERM trap" >>"$cache.traps"' TERM
 . scripts/lib/qt.sh
 QT_NAME="Made-up Qt" QT_SOURCE_PACKAGE=madeup-qt QT_LISTED_PACKAGE=madeup-qt-dev
 QT_KEY_PREFIX=madeup QT_PATCHES=() QT_BUILD_SYSTEM=make
 qt_key_inputs() { echo "$mode"; }
 qt_configure_arguments() { printf '%s\n' "$mode" "$marker" -prefix "$3"; }
 qt_prepare() { echo "PATH=$QT_BUILD_PATH"; }
-ensure_qt "$cache" "$(dirname "$0")/source"
+ensure_qt "$cache" ${source:+"$source"}
+trap -p EXIT TERM INT HUP >"$cache.after"
 END
 
-# run_driver CACHE MODE: runs the driver in the background, its output in CACHE.out; sets pid.
+# run_driver CACHE MODE [SOURCE]: runs the driver in the background, its output in CACHE.out;
+# sets pid.
 run_driver() {
-    (cd "$project" && exec bash "$work/run.sh" "$1" "$2") >"$1.out" 2>&1 &
+    (cd "$project" && exec bash "$work/run.sh" "$@") >"$1.out" 2>&1 &
     pid=$!
 }
 
@@ -65,7 +72,7 @@ only_log_and_lock() {
 
 echo "Row sigterm: a build stopped by SIGTERM while it compiles"
 cache=$work/sigterm
-run_driver "$cache" sleep
+run_driver "$cache" sleep "$source_dir"
 for _ in $(seq 300); do
     [ -s "$work/marker" ] && break
     sleep 0.1
@@ -78,10 +85,12 @@ wait "$pid" || status=$?
 [ "$status" -eq 143 ] || { cat "$cache.out" >&2; echo "status $status, not 143" >&2; exit 1; }
 only_log_and_lock "$cache"
 ! kill -0 "$build_pid" 2>/dev/null || { echo "the build's process $build_pid still runs" >&2; exit 1; }
+[ "$(cat "$cache.traps")" = "caller TERM trap"$'\n'"caller EXIT trap" ] ||
+    { cat "$cache.traps" >&2; echo "the caller's traps did not run, or not in order" >&2; exit 1; }
 
 echo "Row failing-step: a build whose compile step fails"
 cache=$work/failing-step
-run_driver "$cache" fail
+run_driver "$cache" fail "$source_dir"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 1 ] || { cat "$cache.out" >&2; echo "status $status, not 1" >&2; exit 1; }
@@ -91,14 +100,35 @@ only_log_and_lock "$cache"
 
 echo "Row finished: a build let finish, then used as it is"
 cache=$work/finished
-run_driver "$cache" finish
+run_driver "$cache" finish "$source_dir"
 wait "$pid" || { cat "$cache.out" >&2; exit 1; }
+cat >"$work/traps" <<'END'
+trap -- 'echo "caller EXIT trap" >>"$cache.traps"' EXIT
+trap -- 'echo "caller TERM trap" >>"$cache.traps"' SIGTERM
+END
+cmp "$work/traps" "$cache.after" ||
+    { cat "$cache.after" >&2; echo "the caller's traps are not its own again" >&2; exit 1; }
+[ "$(cat "$cache.traps")" = "caller EXIT trap" ] || { cat "$cache.traps" >&2; exit 1; }
 prefix=$(sed -n 's/^Made-up Qt: //p' "$cache.out")
 for file in .complete build.log source-package lib/libmadeup.a licenses/COPYING; do
     [ -f "$prefix/$file" ] || { cat "$cache.out" >&2; echo "no $file in $prefix" >&2; exit 1; }
 done
-run_driver "$cache" finish
+run_driver "$cache" finish "$source_dir"
 wait "$pid"
 [ "$(grep -c -F Building "$cache.out")" -eq 0 ] || { cat "$cache.out" >&2; exit 1; }
 [ "$(sed -n 's/^Made-up Qt: //p' "$cache.out")" = "$prefix" ]
+
+echo "Row unknown-package: Debian's source, on a machine whose apt knows no such Qt"
+cache=$work/unknown-package
+# No apt sources at all, so that the source index is read, and found empty, without the network.
+mkdir -p "$work/no-sources"
+printf 'Dir::Etc::SourceList "/dev/null";\nDir::Etc::SourceParts "%s";\n' "$work/no-sources" \
+    >"$work/no-sources.conf"
+APT_CONFIG=$work/no-sources.conf run_driver "$cache" finish
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || { cat "$cache.out" >&2; echo "status $status, not 1" >&2; exit 1; }
+[ "$(grep -c -E "^No Made-up Qt in $cache yet, .* for madeup-qt could not be read: .* do not know madeup-qt-dev either \(apt-get update" "$cache.out")" -eq 1 ] ||
+    { cat "$cache.out" >&2; echo "the stop does not say why" >&2; exit 1; }
+[ -z "$(ls -A "$cache")" ] || { ls -A "$cache" >&2; echo "the cache is not empty" >&2; exit 1; }
 echo "PASS"

@@ -176,6 +176,5 @@ void ExtendedTest::nanComparesUnordered()
     QCOMPARE(static_cast<std::int32_t>(nan), std::numeric_limits<std::int32_t>::min());
 }
 
-
 QTEST_APPLESS_MAIN(ExtendedTest)
 #include "ExtendedTest.moc"

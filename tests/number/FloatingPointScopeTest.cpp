@@ -1,7 +1,8 @@
 // A click must give the same report to the last bit whatever floating-point state its thread
-// starts in. The extended arithmetic is software and ignores the x87 unit's state altogether; the
-// hardware floating point that remains (Qt 5's parsing, a few float conversions) depends on the
-// rounding and flushing of MXCSR or FPCR, which the scope fixes.
+// starts in. The extended arithmetic and the number conversions are software and ignore the
+// hardware's state altogether; the little hardware floating point that remains (a few float
+// comparisons and conversions) depends on the rounding and flushing of MXCSR or FPCR, which the
+// scope fixes.
 
 #include "number/FloatingPointScope.h"
 #include "search/AllocationSearch.h"
@@ -67,8 +68,9 @@ struct Case
     QString report;
 };
 
-// The reports as they are in the default state. Each one's field texts parse differently with
-// Qt 5 when the hardware rounds in another direction.
+// The reports as they are in the default state. Each one's field texts parse differently in
+// hardware double arithmetic (as Qt's parsing computes) when the hardware rounds in another
+// direction.
 QList<Case> casesThatRoundingChanges()
 {
     return {
@@ -87,7 +89,8 @@ QList<Case> casesThatRoundingChanges()
     };
 }
 
-// A subnormal float total, which Qt 5 parses as zero when the hardware flushes subnormals.
+// A subnormal float total, which parsing in hardware reads as zero when the hardware flushes
+// subnormals.
 const Case kSubnormalCase{"boss, a subnormal crit rate", TargetKind::Boss, "Cri=1e-40 StatPoint=5",
                           reportText("0 0 0 2 1", "1", "9")};
 
@@ -168,13 +171,11 @@ void FloatingPointScopeTest::sameReportWhateverStateItStartsIn()
     QCOMPARE(outcome.report, report);
     QCOMPARE(outcome.bits.toHex(), expected.bits.toHex());
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    // Without the scope the same start changes the parsed values or the result: the case is one
-    // that the state decides, and the state really was changed. Qt 6's parsing gives these texts
-    // the same values in every state, so there the scope's outcome is all there is to check.
+    // The texts are ones that parsing in hardware double arithmetic reads differently in that
+    // state; the core's conversions compute in integers, so even without the scope they give the
+    // same values.
     const Outcome unguarded = computeStartingIn(Guard::WithoutScope, target, fields, state);
-    QVERIFY2(unguarded.bits != expected.bits, unguarded.bits.toHex().constData());
-#endif
+    QCOMPARE(unguarded.bits.toHex(), expected.bits.toHex());
 }
 
 #if defined(__x86_64__)

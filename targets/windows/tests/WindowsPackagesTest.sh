@@ -16,6 +16,7 @@ version=$4
 publisher=$5
 hold_file_source=$6
 linked_qt_core=$7
+app_id=$8
 package=$(basename "$zip" .zip)
 work=$(mktemp -d)
 # A fresh prefix, and a home of its own (Wine links the prefix's user folders into the home),
@@ -79,7 +80,17 @@ snapshot() {
         sed '/^\[Software\\\\Wine\\\\WineDbg\]$/d' | sort
 }
 snapshot >"$work/before"
-! grep -q -i statcalc "$WINEPREFIX"/*.reg || fail "the fresh prefix already names statcalc"
+# product_marks FILE...: the lines of the registry files FILE that name this product: its
+# uninstall key, its program, its install folder, its name (user.reg writes non-ASCII as UTF-16
+# escapes: 모라벨) or its app id. Not the bare word statcalc, which the user's name, and with it
+# every path of the profile, may hold.
+product_marks() {
+    grep -n -i -F -e 'Uninstall\\statcalc]' -e 'statcalc.exe' -e 'Programs\\statcalc' \
+        -e '\xbaa8\xb77c\xbca8' -e "$app_id" "$@"
+}
+if product_marks "$WINEPREFIX"/*.reg; then
+    fail "the fresh prefix already names the program"
+fi
 
 wine "$installer" /S </dev/null >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "the silent install failed"; }
@@ -245,8 +256,7 @@ left=$(comm -13 "$work/before" "$work/after")
 [ -z "$left" ] || fail "the uninstall left behind: $left"
 # Wine's own record of the host menu entries it made for the shortcut is Wine's, not the
 # installer's.
-if sed '/^\[Software\\\\Wine\\\\MenuFiles\]/,/^$/d' "$WINEPREFIX"/*.reg |
-    grep -n -i -e statcalc -e '\\xbaa8\\xb77c\\xbca8'; then
+if sed '/^\[Software\\\\Wine\\\\MenuFiles\]/,/^$/d' "$WINEPREFIX"/*.reg | product_marks; then
     fail "the registry still names the program"
 fi
 echo "zip, installer and uninstaller are complete"
