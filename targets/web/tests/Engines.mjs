@@ -387,16 +387,23 @@ async function openWebKit() {
                 actions = actions.keyUp(webDriverKey(modifier));
             await actions.perform();
         },
-        // The window is the page plus MiniBrowser's tool bar: sized once, measured, and sized again
-        // by the difference so that the page gets the asked size.
+        // The window is the page plus MiniBrowser's tool bar: sized, measured, and sized again by
+        // the difference so that the page gets the asked size. The tool bar may still be settling
+        // its height when the page is first measured, so the correction is repeated while it
+        // brings the page closer, a few times at most.
         setViewport: async (width, height) => {
             const window = driver.manage().window();
-            await window.setRect({ width, height });
-            const [innerWidth, innerHeight] = await evaluate(() => [innerWidth, innerHeight]);
-            if (innerWidth !== width || innerHeight !== height)
-                await window.setRect(
-                    { width: 2 * width - innerWidth, height: 2 * height - innerHeight });
-            const got = await evaluate(() => [innerWidth, innerHeight]);
+            const pageSize = () => evaluate(() => [innerWidth, innerHeight]);
+            let rect = { width, height };
+            await window.setRect(rect);
+            let got = await pageSize();
+            for (let attempt = 0; attempt < 5 && (got[0] !== width || got[1] !== height);
+                attempt++) {
+                rect = { width: rect.width + width - got[0], height: rect.height + height - got[1] };
+                await window.setRect(rect);
+                await new Promise((resolve) => setTimeout(resolve, 100));
+                got = await pageSize();
+            }
             if (got[0] !== width || got[1] !== height)
                 throw new Error(
                     `webkit: the page cannot be ${width}×${height}, only ${got.join('×')}`);
