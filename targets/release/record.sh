@@ -23,7 +23,7 @@ release_deb() {
     shift 2
     read -r -a packages <<<"${RELEASE_ROOT_PACKAGES[$arch]}"
     debian_root bookworm "$arch" "${packages[@]}"
-    in_debian_root '. scripts/lib/debian.sh && . targets/linux/packages.sh && . scripts/lib/build.sh &&
+    in_debian_root '. targets/linux/packages.sh && . scripts/lib/build.sh &&
         . targets/release/record.sh
         export SOURCE_DATE_EPOCH=$1
         dir=$2
@@ -164,7 +164,7 @@ machine_record() {
 
 # root_record: the archive state and every package of the Debian root $DEBIAN_ROOT, read from it.
 root_record() {
-    echo "The Debian root $(basename "$DEBIAN_ROOT") (scripts/lib/debian.sh):"
+    echo "The Debian root $(basename "$DEBIAN_ROOT") (scripts/lib/debian-roots.sh):"
     echo "Debian archive state of its package lists:"
     archive_dates "$DEBIAN_ROOT/var/lib/apt/lists"
     echo "Debian packages, all that it holds:"

@@ -11,7 +11,7 @@
 cd "$1"
 work=$(mktemp -d)
 export STATCALC_ROOT_CACHE=$work/cache/roots
-. scripts/lib/debian.sh
+. scripts/lib/debian-roots.sh
 cleanup() {
     [ -z "${DEBIAN_ROOT:-}" ] || remove_debian_root
     rm -rf "$work"
