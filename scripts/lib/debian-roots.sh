@@ -18,9 +18,8 @@
 
 DEBIAN_ROOTS=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
 
-# What a root's .made file holds. A root without it (one made as root with debootstrap by an
-# earlier version of these scripts) or with another is made anew.
-DEBIAN_ROOT_FORMAT="mmdebstrap --mode=unshare, owned by its user, 1"
+# How roots are made, the first line of their key: a new way of making them makes every root anew.
+DEBIAN_ROOT_FORMAT="mmdebstrap --mode=unshare, owned by its user, 2"
 
 
 # What this machine needs to make and enter the roots.
@@ -96,11 +95,23 @@ debian_root_preflight() {
     }
 }
 
-# make_debian_root SUITE: makes the root $DEBIAN_ROOT of release SUITE anew, a second time if
-# the first fails (a download cut short); called with its lock held. A subshell, so that its
-# folder for mmdebstrap goes however it ends.
+# debian_root_key SUITE PACKAGES...: what a root is made for, as its .key file records it: how
+# roots are made, the release, the root's own architecture (this machine's; packages of another
+# name theirs) and the packages, sorted, since their order makes no difference to the root.
+debian_root_key() {
+    local suite=$1
+    shift
+    echo "format: $DEBIAN_ROOT_FORMAT"
+    echo "suite: $suite"
+    echo "architecture: $(dpkg --print-architecture)"
+    echo "packages: $(printf '%s\n' "$@" | LC_ALL=C sort -u | paste -s -d ' ')"
+}
+
+# make_debian_root SUITE KEY: makes the root $DEBIAN_ROOT of release SUITE anew for KEY, a second
+# time if the first fails (a download cut short); called with its lock held. A subshell, so that
+# its folder for mmdebstrap goes however it ends.
 make_debian_root() (
-    local suite=$1 mirror log=$DEBIAN_ROOT.mmdebstrap.log attempt
+    local suite=$1 key=$2 mirror log=$DEBIAN_ROOT.mmdebstrap.log attempt
     mirror=$(debian_mirror)
     [ -n "$mirror" ] || {
         echo "no mirror of Debian's archive for $(host_codename) in this machine's apt sources" \
@@ -110,9 +121,12 @@ make_debian_root() (
         return 1
     }
     # An unfinished root from an interrupted run is never mounted outside a command's own
-    # namespace, so it can be removed as it is; so can a root of an earlier format.
+    # namespace, so it can be removed as it is; so can one made for another key, which the new
+    # one replaces under the same name.
+    local anew=""
+    [ ! -e "$DEBIAN_ROOT" ] || anew=" anew (it was made for other packages, or an earlier way)"
     remove_debian_root || return 1
-    echo "Making the Debian $suite root $DEBIAN_ROOT, once: about a minute (the log is $log)"
+    echo "Making the Debian $suite root $DEBIAN_ROOT$anew, once: about a minute (the log is $log)"
     # mmdebstrap's namespace, whose root is the user's first sub-uid, works in a folder of its
     # own under TMPDIR, which it must be able to enter: not so where TMPDIR is a folder only the
     # user may enter (as scripts/test's is), so it gets one under /tmp that anyone may pass.
@@ -146,30 +160,34 @@ make_debian_root() (
     # Called where a failure does not stop the script (under ||): each step checks its own.
     own_debian_root &&
         write_debian_sources "$DEBIAN_ROOT/etc/apt" "$suite" deb &&
-        echo "$DEBIAN_ROOT_FORMAT" >"$DEBIAN_ROOT/.made"
+        printf '%s\n' "$key" >"$DEBIAN_ROOT/.key"
 )
 
-# debian_root_is_made: whether $DEBIAN_ROOT is complete and of this file's format.
+# debian_root_is_made KEY: whether $DEBIAN_ROOT is complete and made for KEY. A root of an
+# earlier format (whose mark was a .made file) has no .key.
 debian_root_is_made() {
-    [ "$(cat "$DEBIAN_ROOT/.made" 2>/dev/null)" = "$DEBIAN_ROOT_FORMAT" ]
+    [ "$(cat "$DEBIAN_ROOT/.key" 2>/dev/null)" = "$1" ]
 }
 
 # debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
-# it first if there is none (about a minute), and installs what of PACKAGES it lacks, keeping no
-# downloaded package files. A package named with an architecture (qtbase5-dev:arm64) adds that
-# architecture to the root first.
+# it first if there is none or if it was made for another key (about a minute), and installs what
+# of PACKAGES it lacks, keeping no downloaded package files. A package named with an architecture
+# (qtbase5-dev:arm64) adds that architecture to the root first. The key is written when the root
+# is made, before the packages are installed, so that an install cut short is finished by the next
+# run rather than started over in a new root.
 debian_root() {
-    local suite=$1 name=$2
+    local suite=$1 name=$2 key
     shift 2
     DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
     ensure_packages "${DEBIAN_ROOT_PACKAGES[@]}"
     debian_root_preflight || return 1
-    if ! debian_root_is_made; then
+    key=$(debian_root_key "$suite" "$@")
+    if ! debian_root_is_made "$key"; then
         # Under the lock that in_debian_root takes too: a second run that finds the root
         # unfinished waits for the one making it, instead of removing what it has made so far.
         (
             flock 9
-            debian_root_is_made || make_debian_root "$suite"
+            debian_root_is_made "$key" || make_debian_root "$suite" "$key"
         ) 9>"$DEBIAN_ROOT.lock" || return 1
     fi
     # The same check as ensure_packages, in the root's package database; apt runs only when

@@ -63,7 +63,7 @@ release_windows() {
 release_web() {
     local dir=$1 qt_prefix qt
     targets/web/build "$dir" -DBUILD_TESTING=OFF
-    debian_root trixie web
+    debian_root trixie web "${WEB_ROOT_PACKAGES[@]}"
     # The root sees the cache folder as /cache.
     qt_prefix=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
     qt="$(cat "$(dirname "$DEBIAN_ROOTS")/$qt_prefix/source-package") (cache key $qt_prefix)"

@@ -40,7 +40,7 @@ END
 export APT_CONFIG=$work/apt.conf
 
 debian_root bookworm third-party || fail "no root was made beside the vendor's repository"
-debian_root_is_made || fail "the root $DEBIAN_ROOT is not complete"
+debian_root_is_made "$(debian_root_key bookworm)" || fail "the root $DEBIAN_ROOT is not complete"
 sources=$(cat "$DEBIAN_ROOT/etc/apt/sources.list" "$DEBIAN_ROOT/etc/apt/sources.list.d/"*)
 [[ $sources != *example* ]] || fail "the root's apt sources name the vendor:"$'\n'"$sources"
 [[ $sources == *bookworm* ]] || fail "the root's apt sources name no bookworm:"$'\n'"$sources"
