@@ -16,7 +16,7 @@
 . scripts/lib/machine-packages.sh
 . scripts/lib/traps.sh
 
-DEBIAN_ROOTS=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
+DEBIAN_ROOTS_CACHE=${STATCALC_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc/roots}
 
 # How roots are made, the first line of their key: a new way of making them makes every root anew.
 DEBIAN_ROOT_FORMAT="mmdebstrap --mode=unshare, owned by its user, 2"
@@ -37,20 +37,20 @@ as_root_owner() {
     unshare "${DEBIAN_ROOT_USER_NAMESPACE[@]}" "$@"
 }
 
-# own_debian_root: makes every file of $DEBIAN_ROOT the user's. mmdebstrap gives the root's
+# own_debian_root: makes every file of $DEBIAN_ROOT_DIR the user's. mmdebstrap gives the root's
 # files to its users' sub-uids and dpkg gives some to the root's system users; seen from
 # outside, such files belong to nobody the user is, and could be neither read nor removed. Called
 # with the root's lock held.
 own_debian_root() {
-    as_root_owner chown -R --no-dereference 0:0 "$DEBIAN_ROOT"
+    as_root_owner chown -R --no-dereference 0:0 "$DEBIAN_ROOT_DIR"
 }
 
-# remove_debian_root: removes $DEBIAN_ROOT, what of it is the sub-uids' too.
+# remove_debian_root: removes $DEBIAN_ROOT_DIR, what of it is the sub-uids' too.
 remove_debian_root() {
-    [ -e "$DEBIAN_ROOT" ] || return 0
-    as_root_owner rm -rf --one-file-system "$DEBIAN_ROOT" 2>/dev/null && return 0
-    echo "$(id -un) cannot remove the Debian root $DEBIAN_ROOT (made as root by an earlier" \
-        "version?): remove it once with sudo rm -rf --one-file-system $DEBIAN_ROOT" >&2
+    [ -e "$DEBIAN_ROOT_DIR" ] || return 0
+    as_root_owner rm -rf --one-file-system "$DEBIAN_ROOT_DIR" 2>/dev/null && return 0
+    echo "$(id -un) cannot remove the Debian root $DEBIAN_ROOT_DIR (made as root by an earlier" \
+        "version?): remove it once with sudo rm -rf --one-file-system $DEBIAN_ROOT_DIR" >&2
     return 1
 }
 
@@ -73,9 +73,9 @@ debian_root_preflight() {
     }
     local user
     user=$(id -un)
-    mkdir -p "$DEBIAN_ROOTS" 2>/dev/null && [ -w "$DEBIAN_ROOTS" ] || {
-        echo "$user cannot write to $DEBIAN_ROOTS (made as root by an earlier version?): sudo" \
-            "chown -R $user: $DEBIAN_ROOTS" >&2
+    mkdir -p "$DEBIAN_ROOTS_CACHE" 2>/dev/null && [ -w "$DEBIAN_ROOTS_CACHE" ] || {
+        echo "$user cannot write to $DEBIAN_ROOTS_CACHE (made as root by an earlier version?):" \
+            "sudo chown -R $user: $DEBIAN_ROOTS_CACHE" >&2
         return 1
     }
     [ "$(id -u)" -ne 0 ] || return 0
@@ -107,11 +107,11 @@ debian_root_key() {
     echo "packages: $(printf '%s\n' "$@" | LC_ALL=C sort -u | paste -s -d ' ')"
 }
 
-# make_debian_root SUITE KEY: makes the root $DEBIAN_ROOT of release SUITE anew for KEY, a second
-# time if the first fails (a download cut short); called with its lock held. A subshell, so that
-# its folder for mmdebstrap goes however it ends.
+# make_debian_root SUITE KEY: makes the root $DEBIAN_ROOT_DIR of release SUITE anew for KEY, a
+# second time if the first fails (a download cut short); called with its lock held. A subshell, so
+# that its folder for mmdebstrap goes however it ends.
 make_debian_root() (
-    local suite=$1 key=$2 mirror log=$DEBIAN_ROOT.mmdebstrap.log attempt
+    local suite=$1 key=$2 mirror log=$DEBIAN_ROOT_DIR.mmdebstrap.log attempt
     mirror=$(debian_mirror)
     [ -n "$mirror" ] || {
         echo "no mirror of Debian's archive for $(host_codename) in this machine's apt sources" \
@@ -124,9 +124,10 @@ make_debian_root() (
     # namespace, so it can be removed as it is; so can one made for another key, which the new
     # one replaces under the same name.
     local anew=""
-    [ ! -e "$DEBIAN_ROOT" ] || anew=" anew (it was made for other packages, or an earlier way)"
+    [ ! -e "$DEBIAN_ROOT_DIR" ] || anew=" anew (it was made for other packages, or an earlier way)"
     remove_debian_root || return 1
-    echo "Making the Debian $suite root $DEBIAN_ROOT$anew, once: about a minute (the log is $log)"
+    echo "Making the Debian $suite root $DEBIAN_ROOT_DIR$anew, once: about a minute (the log is" \
+        "$log)"
     # mmdebstrap's namespace, whose root is the user's first sub-uid, works in a folder of its
     # own under TMPDIR, which it must be able to enter: not so where TMPDIR is a folder only the
     # user may enter (as scripts/test's is), so it gets one under /tmp that anyone may pass.
@@ -141,11 +142,11 @@ make_debian_root() (
         # own when a command runs. apt fetches as root of the namespace rather than as _apt,
         # whose files the user could not remove; that option stays in the root for every later
         # apt run too.
-        mkdir -p "$DEBIAN_ROOT" &&
+        mkdir -p "$DEBIAN_ROOT_DIR" &&
             TMPDIR=$work mmdebstrap --mode=unshare --variant=minbase \
                 --aptopt="Acquire::Retries \"$APT_RETRIES\"" --aptopt='APT::Sandbox::User "root"' \
                 "$suite" - "$mirror" 2>"$log" |
-            as_root_owner tar --directory="$DEBIAN_ROOT" --extract --no-same-owner \
+            as_root_owner tar --directory="$DEBIAN_ROOT_DIR" --extract --no-same-owner \
                 --exclude='./dev/*' 2>>"$log" && break
         tail -n 20 "$log"
         remove_debian_root || return 1
@@ -159,17 +160,17 @@ make_debian_root() (
     done
     # Called where a failure does not stop the script (under ||): each step checks its own.
     own_debian_root &&
-        write_debian_sources "$DEBIAN_ROOT/etc/apt" "$suite" deb &&
-        printf '%s\n' "$key" >"$DEBIAN_ROOT/.key"
+        write_debian_sources "$DEBIAN_ROOT_DIR/etc/apt" "$suite" deb &&
+        printf '%s\n' "$key" >"$DEBIAN_ROOT_DIR/.key"
 )
 
-# debian_root_is_made KEY: whether $DEBIAN_ROOT is complete and made for KEY. A root of an
+# debian_root_is_made KEY: whether $DEBIAN_ROOT_DIR is complete and made for KEY. A root of an
 # earlier format (whose mark was a .made file) has no .key.
 debian_root_is_made() {
-    [ "$(cat "$DEBIAN_ROOT/.key" 2>/dev/null)" = "$1" ]
+    [ "$(cat "$DEBIAN_ROOT_DIR/.key" 2>/dev/null)" = "$1" ]
 }
 
-# debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT to the root NAME of release SUITE, making
+# debian_root SUITE NAME PACKAGES...: sets DEBIAN_ROOT_DIR to the root NAME of release SUITE, making
 # it first if there is none or if it was made for another key (about a minute), and installs what
 # of PACKAGES it lacks, keeping no downloaded package files. A package named with an architecture
 # (qtbase5-dev:arm64) adds that architecture to the root first. The key is written when the root
@@ -178,7 +179,7 @@ debian_root_is_made() {
 debian_root() {
     local suite=$1 name=$2 key
     shift 2
-    DEBIAN_ROOT=$DEBIAN_ROOTS/$suite-$name
+    DEBIAN_ROOT_DIR=$DEBIAN_ROOTS_CACHE/$suite-$name
     ensure_packages "${DEBIAN_ROOT_PACKAGES[@]}"
     debian_root_preflight || return 1
     key=$(debian_root_key "$suite" "$@")
@@ -188,18 +189,18 @@ debian_root() {
         (
             flock 9
             debian_root_is_made "$key" || make_debian_root "$suite" "$key"
-        ) 9>"$DEBIAN_ROOT.lock" || return 1
+        ) 9>"$DEBIAN_ROOT_DIR.lock" || return 1
     fi
     # The same check as ensure_packages, in the root's package database; apt runs only when
     # something is missing.
-    local missing=() package status log=$DEBIAN_ROOT.install.log
+    local missing=() package status log=$DEBIAN_ROOT_DIR.install.log
     for package in "$@"; do
-        status=$(dpkg-query --admindir="$DEBIAN_ROOT/var/lib/dpkg" --show \
+        status=$(dpkg-query --admindir="$DEBIAN_ROOT_DIR/var/lib/dpkg" --show \
             --showformat='${db:Status-Status}' "$package" 2>/dev/null) || status=""
         [ "$status" = installed ] || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing in the Debian root $(basename "$DEBIAN_ROOT"), once: ${missing[*]};" \
+    echo "Installing in the Debian root $(basename "$DEBIAN_ROOT_DIR"), once: ${missing[*]};" \
         "a minute or a few (the log is $log)"
     status=0
     in_debian_root '
@@ -215,17 +216,17 @@ debian_root() {
         apt-get update -q
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
         apt-get clean' "${missing[@]}" >"$log" 2>&1 || status=$?
-    (flock 9 && own_debian_root) 9>"$DEBIAN_ROOT.lock"
+    (flock 9 && own_debian_root) 9>"$DEBIAN_ROOT_DIR.lock"
     [ "$status" -eq 0 ] || {
         tail -n 20 "$log"
-        echo "installing ${missing[*]} in the Debian root $DEBIAN_ROOT failed (the log is" \
+        echo "installing ${missing[*]} in the Debian root $DEBIAN_ROOT_DIR failed (the log is" \
             "$log, its last lines above); once the cause is mended, run again" >&2
         return 1
     }
 }
 
 # in_debian_root COMMAND [ARGS...]: runs the bash command line COMMAND (with ARGS as $1...) as
-# root in $DEBIAN_ROOT, with this clone at /src (the working directory) and the cache folder at
+# root in $DEBIAN_ROOT_DIR, with this clone at /src (the working directory) and the cache folder at
 # /cache; without a network when DEBIAN_ROOT_NETWORK is "no". One command at a time per root.
 #
 # A stop ends everything the command started in the root. Neither unshare, which ignores SIGINT
@@ -240,9 +241,9 @@ in_debian_root() {
     local command=$1 namespaces=(--mount --pid --fork --kill-child) lock signal status
     shift
     [ "${DEBIAN_ROOT_NETWORK:-yes}" != no ] || namespaces+=(--net)
-    mkdir -p "$DEBIAN_ROOT/src" "$DEBIAN_ROOT/cache"
+    mkdir -p "$DEBIAN_ROOT_DIR/src" "$DEBIAN_ROOT_DIR/cache"
     # Not through a link the root may have there, which would point into this machine's files.
-    cp --remove-destination /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf" 2>/dev/null || true
+    cp --remove-destination /etc/resolv.conf "$DEBIAN_ROOT_DIR/etc/resolv.conf" 2>/dev/null || true
     namespaces+=("${DEBIAN_ROOT_USER_NAMESPACE[@]}")
     DEBIAN_ROOT_CALLER_TRAPS=() DEBIAN_ROOT_COMMAND=""
     for signal in HUP INT TERM; do
@@ -251,7 +252,7 @@ in_debian_root() {
     done
     # The lock's file stays open in every process of the command, so the next command waits for
     # all of them.
-    exec {lock}>"$DEBIAN_ROOT.lock"
+    exec {lock}>"$DEBIAN_ROOT_DIR.lock"
     flock "$lock"
     # In the background, so that a signal's trap runs at once rather than when the command ends;
     # with the standard input still the script's.
@@ -267,7 +268,8 @@ in_debian_root() {
         exec /usr/sbin/chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
-    ' in_debian_root "$DEBIAN_ROOT" "$PWD" "$(dirname "$DEBIAN_ROOTS")" "$command" "$@" <&0 &
+    ' in_debian_root "$DEBIAN_ROOT_DIR" "$PWD" "$(dirname "$DEBIAN_ROOTS_CACHE")" "$command" \
+        "$@" <&0 &
     DEBIAN_ROOT_COMMAND=$!
     exec {lock}>&-
     status=0

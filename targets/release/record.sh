@@ -31,12 +31,12 @@ release_deb() {
         deb_package "$dir" -DBUILD_TESTING=OFF "$@"
         build_tools "$dir" >"$dir.tools"' "$SOURCE_DATE_EPOCH" "$dir" "$@"
     built_record "$dir" "statcalc_$(release_version)_$arch.deb" \
-        "in the Debian root $(basename "$DEBIAN_ROOT")"
-    root_record >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
+        "in the Debian root $(basename "$DEBIAN_ROOT_DIR")"
+    root_record >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT_DIR").system"
 }
 
 # release_windows DIR: the Windows zip and installer, built in DIR by targets/windows/build on this
-# machine with the cross Qt.
+# machine with the Windows Qt.
 release_windows() {
     local dir=$1 qt_prefix version qt
     targets/windows/build "$dir" -DBUILD_TESTING=OFF
@@ -48,13 +48,13 @@ release_windows() {
     version=$(release_version)
     qt="$(cat "$qt_prefix/source-package") (cache key $(basename "$qt_prefix"))"
     built_record "$dir" "statcalc-$version-win64.zip, statcalc-$version-win64-setup.exe" \
-        "on this machine, with the cross Qt $qt"
+        "on this machine, with the Windows Qt $qt"
     {
         machine_record
         echo
-        echo "The cross Qt's cache key covers the configure options of targets/windows/qt.sh and"
+        echo "The Windows Qt's cache key covers the configure options of targets/windows/qt.sh and"
         echo "these packages (its compiler's, with all they depend on):"
-        package_closure "${CROSS_COMPILER_PACKAGES[@]}"
+        package_closure "${WINDOWS_COMPILER_PACKAGES[@]}"
     } >"$(dirname "$dir")/machine.system"
 }
 
@@ -66,12 +66,12 @@ release_web() {
     debian_root trixie web "${WEB_ROOT_PACKAGES[@]}"
     # The root sees the cache folder as /cache.
     qt_prefix=$(sed -n -E 's|^Qt6_DIR:PATH=/cache/([^/]+)/.*|\1|p' "$dir/CMakeCache.txt")
-    qt="$(cat "$(dirname "$DEBIAN_ROOTS")/$qt_prefix/source-package") (cache key $qt_prefix)"
+    qt="$(cat "$(dirname "$DEBIAN_ROOTS_CACHE")/$qt_prefix/source-package") (cache key $qt_prefix)"
     in_debian_root '. targets/web/qt.sh && . targets/release/record.sh
         build_tools "$1" >"$1.tools"
         package_closure "${WEB_COMPILER_PACKAGES[@]}" >"$1.key"' "$dir"
     built_record "$dir" "statcalc-$(release_version)-web.zip" \
-        "in the Debian root $(basename "$DEBIAN_ROOT"), with Qt for WebAssembly $qt"
+        "in the Debian root $(basename "$DEBIAN_ROOT_DIR"), with Qt for WebAssembly $qt"
     {
         root_record
         echo
@@ -79,7 +79,7 @@ release_web() {
         echo "and these packages of the root (emscripten's, the host Qt's and the build tools',"
         echo "with all they depend on):"
         cat "$dir.key"
-    } >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
+    } >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT_DIR").system"
     rm "$dir.key"
 }
 
@@ -162,13 +162,14 @@ machine_record() {
     package_closure "${WINDOWS_BUILD_PACKAGES[@]}"
 }
 
-# root_record: the archive state and every package of the Debian root $DEBIAN_ROOT, read from it.
+# root_record: the archive state and every package of the Debian root $DEBIAN_ROOT_DIR, read from
+# it.
 root_record() {
-    echo "The Debian root $(basename "$DEBIAN_ROOT") (scripts/lib/debian-roots.sh):"
+    echo "The Debian root $(basename "$DEBIAN_ROOT_DIR") (scripts/lib/debian-roots.sh):"
     echo "Debian archive state of its package lists:"
-    archive_dates "$DEBIAN_ROOT/var/lib/apt/lists"
+    archive_dates "$DEBIAN_ROOT_DIR/var/lib/apt/lists"
     echo "Debian packages, all that it holds:"
-    installed_packages "$DEBIAN_ROOT/var/lib/dpkg"
+    installed_packages "$DEBIAN_ROOT_DIR/var/lib/dpkg"
 }
 
 # release_record BUILDS: the record of the inputs that decide the bytes, from what the builds left

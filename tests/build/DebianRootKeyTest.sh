@@ -45,10 +45,10 @@ root_row() {
     echo "Row $name"
     debian_root bookworm key-test "$@" >"$scratch/out" 2>&1 ||
         { cat "$scratch/out"; fail "row $name: debian_root failed"; }
-    [ "$(cat "$DEBIAN_ROOT/made-up")" = "$expected" ] ||
-        fail "row $name: the root is number $(cat "$DEBIAN_ROOT/made-up") made, not $expected"
+    [ "$(cat "$DEBIAN_ROOT_DIR/made-up")" = "$expected" ] ||
+        fail "row $name: the root is number $(cat "$DEBIAN_ROOT_DIR/made-up") made, not $expected"
     local roots
-    roots=$(cd "$DEBIAN_ROOTS" && find . -mindepth 1 -maxdepth 1 -type d)
+    roots=$(cd "$DEBIAN_ROOTS_CACHE" && find . -mindepth 1 -maxdepth 1 -type d)
     [ "$roots" = ./bookworm-key-test ] || fail "row $name: the cache holds"$'\n'"$roots"
 }
 
@@ -56,18 +56,18 @@ root_row first-asked-for 1 make-believe-a
 root_row same-packages-kept 1 make-believe-a
 root_row other-packages-made-anew 2 make-believe-a make-believe-b
 # A file of the user's in the root: kept with the root, gone with it.
-touch "$DEBIAN_ROOT/left-behind"
+touch "$DEBIAN_ROOT_DIR/left-behind"
 root_row same-packages-in-another-order-kept 2 make-believe-b make-believe-a
-[ -e "$DEBIAN_ROOT/left-behind" ] || fail "the kept root lost a file"
+[ -e "$DEBIAN_ROOT_DIR/left-behind" ] || fail "the kept root lost a file"
 root_row fewer-packages-made-anew 3 make-believe-b
-[ ! -e "$DEBIAN_ROOT/left-behind" ] || fail "a file of the old root is in the new one"
-key=$(cat "$DEBIAN_ROOT/.key")
+[ ! -e "$DEBIAN_ROOT_DIR/left-behind" ] || fail "a file of the old root is in the new one"
+key=$(cat "$DEBIAN_ROOT_DIR/.key")
 [[ $key == *"suite: bookworm"* && $key == *"packages: make-believe-b"* ]] ||
     fail "the key file does not record the root's inputs:"$'\n'"$key"
 
 # A root of the earlier format, marked by a .made file and without a key.
-rm "$DEBIAN_ROOT/.key"
-echo "mmdebstrap --mode=unshare, owned by its user, 1" >"$DEBIAN_ROOT/.made"
+rm "$DEBIAN_ROOT_DIR/.key"
+echo "mmdebstrap --mode=unshare, owned by its user, 1" >"$DEBIAN_ROOT_DIR/.made"
 root_row earlier-format-made-anew 4 make-believe-b
-[ ! -e "$DEBIAN_ROOT/.made" ] || fail "the earlier format's mark is still in the new root"
+[ ! -e "$DEBIAN_ROOT_DIR/.made" ] || fail "the earlier format's mark is still in the new root"
 echo "PASS"

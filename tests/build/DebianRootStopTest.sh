@@ -18,7 +18,7 @@ debian_root_preflight || fail "this user cannot enter Debian roots here"
 
 # The root: the programs and every library they load, at their own paths, the folders that
 # in_debian_root mounts over, and the links of a merged /usr.
-root=$DEBIAN_ROOTS/made-up
+root=$DEBIAN_ROOTS_CACHE/made-up
 mkdir -p "$root"/{proc,dev,etc,usr/bin} "$root/usr/lib"
 ln -s usr/bin "$root/bin"
 for program in /usr/bin/bash /usr/bin/env /usr/bin/sleep; do
@@ -38,7 +38,7 @@ cat >"$work/run.sh" <<'END'
 set -euo pipefail
 work=$(dirname "$0")
 . scripts/lib/debian-roots.sh
-DEBIAN_ROOT=$DEBIAN_ROOTS/made-up
+DEBIAN_ROOT_DIR=$DEBIAN_ROOTS_CACHE/made-up
 [ -z "${2:-}" ] || trap 'echo "caller TERM trap" >>"$work/traps"; exit 143' TERM
 in_debian_root 'sleep $(($1 + 1)) & echo started >/cache/started; sleep $1' "$1"
 echo "the command ended without a stop" >&2

@@ -8,7 +8,7 @@ set -euo pipefail
 record=$1
 cd "$(dirname "$0")/../../.."
 . scripts/lib/debian-roots.sh
-roots=${2:-$DEBIAN_ROOTS}
+roots=${2:-$DEBIAN_ROOTS_CACHE}
 . tests/support/fail.sh
 
 # database_packages STATUS: "name version architecture" of each installed package of the dpkg
