@@ -24,7 +24,8 @@
 # QT_CACHE_ON_HOST, when set, is the cache folder's path on the host, for the messages of a build
 # inside a Debian root.
 
-. scripts/lib/debian.sh
+. scripts/lib/apt-sources.sh
+. scripts/lib/package-inventory.sh
 . scripts/lib/traps.sh
 
 # exec_qt_build_environment [VARIABLE=VALUE...] COMMAND [ARGS...]: replaces this (sub)shell with

@@ -1,4 +1,4 @@
-# Sourced by the libraries whose functions set traps for a while (scripts/lib/debian.sh,
+# Sourced by the libraries whose functions set traps for a while (scripts/lib/debian-roots.sh,
 # scripts/lib/qt.sh): the caller's traps are read before and set back after, never reset.
 
 # trap_command SIGNAL: the command of this shell's trap on SIGNAL (EXIT too), empty if it has

@@ -23,7 +23,7 @@ release_deb() {
     shift 2
     read -r -a packages <<<"${RELEASE_ROOT_PACKAGES[$arch]}"
     debian_root bookworm "$arch" "${packages[@]}"
-    in_debian_root '. scripts/lib/debian.sh && . targets/linux/packages.sh && . scripts/lib/build.sh &&
+    in_debian_root '. targets/linux/packages.sh && . scripts/lib/build.sh &&
         . targets/release/record.sh
         export SOURCE_DATE_EPOCH=$1
         dir=$2
@@ -31,12 +31,12 @@ release_deb() {
         deb_package "$dir" -DBUILD_TESTING=OFF "$@"
         build_tools "$dir" >"$dir.tools"' "$SOURCE_DATE_EPOCH" "$dir" "$@"
     built_record "$dir" "statcalc_$(release_version)_$arch.deb" \
-        "in the Debian root $(basename "$DEBIAN_ROOT")"
-    root_record >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT").system"
+        "in the Debian root $(basename "$DEBIAN_ROOT_DIR")"
+    root_record >"$(dirname "$dir")/$(basename "$DEBIAN_ROOT_DIR").system"
 }
 
 # release_windows DIR: the Windows zip and installer, built in DIR by targets/windows/build on this
-# machine with the cross Qt.
+# machine with the Windows Qt.
 release_windows() {
     local dir=$1 qt_prefix version qt
     targets/windows/build "$dir" -DBUILD_TESTING=OFF
@@ -48,13 +48,13 @@ release_windows() {
     version=$(release_version)
     qt="$(cat "$qt_prefix/source-package") (cache key $(basename "$qt_prefix"))"
     built_record "$dir" "statcalc-$version-win64.zip, statcalc-$version-win64-setup.exe" \
-        "on this machine, with the cross Qt $qt"
+        "on this machine, with the Windows Qt $qt"
     {
         machine_record
         echo
-        echo "The cross Qt's cache key covers the configure options of targets/windows/qt.sh and"
+        echo "The Windows Qt's cache key covers the configure options of targets/windows/qt.sh and"
         echo "these packages (its compiler's, with all they depend on):"
-        package_closure "${CROSS_COMPILER_PACKAGES[@]}"
+        package_closure "${WINDOWS_COMPILER_PACKAGES[@]}"
     } >"$(dirname "$dir")/machine.system"
 }
 
@@ -149,13 +149,14 @@ machine_record() {
     package_closure "${WEB_COMPILER_PACKAGES[@]}"
 }
 
-# root_record: the archive state and every package of the Debian root $DEBIAN_ROOT, read from it.
+# root_record: the archive state and every package of the Debian root $DEBIAN_ROOT_DIR, read from
+# it.
 root_record() {
-    echo "The Debian root $(basename "$DEBIAN_ROOT") (scripts/lib/debian.sh):"
+    echo "The Debian root $(basename "$DEBIAN_ROOT_DIR") (scripts/lib/debian-roots.sh):"
     echo "Debian archive state of its package lists:"
-    archive_dates "$DEBIAN_ROOT/var/lib/apt/lists"
+    archive_dates "$DEBIAN_ROOT_DIR/var/lib/apt/lists"
     echo "Debian packages, all that it holds:"
-    installed_packages "$DEBIAN_ROOT/var/lib/dpkg"
+    installed_packages "$DEBIAN_ROOT_DIR/var/lib/dpkg"
 }
 
 # release_record BUILDS: the record of the inputs that decide the bytes, from what the builds left

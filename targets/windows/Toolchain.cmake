@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 and a static Qt built for it
 # (targets/windows/build builds one): cmake -DCMAKE_TOOLCHAIN_FILE=targets/windows/Toolchain.cmake
-# -DSTATCALC_QT_PREFIX=<the cross Qt>.
+# -DSTATCALC_QT_PREFIX=<the Windows Qt>.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -23,7 +23,7 @@ foreach(variable IN LISTS cached_variables)
         endif()
     endif()
 endforeach()
-# Libraries, headers and CMake packages come from MinGW's sysroot and the cross Qt only; Qt's
+# Libraries, headers and CMake packages come from MinGW's sysroot and the Windows Qt only; Qt's
 # host tools (moc) are found through its package files.
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${STATCALC_QT_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -19,5 +19,5 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} --codepage=65001")
 target_link_options(statcalc PRIVATE -s)
 
 include(targets/windows/DllSearch.cmake)
-include(targets/windows/Licences.cmake)
-include(targets/windows/Packages.cmake)
+include(targets/windows/LicenceTable.cmake)
+include(targets/windows/ZipAndInstaller.cmake)

@@ -14,4 +14,4 @@ WINDOWS_TEST_PACKAGES=(xvfb xauth xdotool fonts-wine fonts-noto-cjk icoutils unz
 
 # The MinGW-w64 C and C++ compilers and the Windows headers and libraries: with all they depend
 # on (binutils among them), the packages whose versions decide what the build produces.
-CROSS_COMPILER_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+WINDOWS_COMPILER_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)

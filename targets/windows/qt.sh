@@ -58,7 +58,7 @@ qt_folder_options() {
 qt_key_inputs() {
     printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}"
     qt_folder_options SOURCE BUILD
-    package_closure "${CROSS_COMPILER_PACKAGES[@]}"
+    package_closure "${WINDOWS_COMPILER_PACKAGES[@]}"
 }
 
 # qt_configure_arguments SOURCE BUILD PREFIX
@@ -79,12 +79,12 @@ qt_prepare() {
     echo "PATH=$1/bin:$QT_BUILD_PATH"
 }
 
-# ensure_cross_qt: sets CROSS_QT_PREFIX to the installed cross Qt, building it first when the
+# ensure_windows_qt: sets WINDOWS_QT_PREFIX to the installed Windows Qt, building it first when the
 # cache has none for this source version, configure line and compiler. With STATCALC_QT_SOURCE
 # naming an unpacked (and perhaps changed) qtbase source folder, that source is built instead of
 # Debian's.
-ensure_cross_qt() {
+ensure_windows_qt() {
     ensure_qt "${STATCALC_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc}" \
         "${STATCALC_QT_SOURCE:-}"
-    CROSS_QT_PREFIX=$QT_PREFIX
+    WINDOWS_QT_PREFIX=$QT_PREFIX
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A long command in a Debian root (in_debian_root, scripts/lib/debian.sh) that is stopped: by
+# A long command in a Debian root (in_debian_root, scripts/lib/debian-roots.sh) that is stopped: by
 # SIGTERM to the script alone, as a CI timeout or `timeout` sends it, and by SIGINT to the
 # script's whole process group, as Ctrl-C sends it. Either way, once the script has ended, no
 # process of the command runs any more, neither its foreground sleep nor one it left in the
@@ -13,12 +13,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$project"
 export STATCALC_ROOT_CACHE=$work/roots
-. scripts/lib/debian.sh
+. scripts/lib/debian-roots.sh
 debian_root_preflight || fail "this user cannot enter Debian roots here"
 
 # The root: the programs and every library they load, at their own paths, the folders that
 # in_debian_root mounts over, and the links of a merged /usr.
-root=$DEBIAN_ROOTS/made-up
+root=$DEBIAN_ROOTS_CACHE/made-up
 mkdir -p "$root"/{proc,dev,etc,usr/bin} "$root/usr/lib"
 ln -s usr/bin "$root/bin"
 for program in /usr/bin/bash /usr/bin/env /usr/bin/sleep; do
@@ -37,8 +37,8 @@ done
 cat >"$work/run.sh" <<'END'
 set -euo pipefail
 work=$(dirname "$0")
-. scripts/lib/debian.sh
-DEBIAN_ROOT=$DEBIAN_ROOTS/made-up
+. scripts/lib/debian-roots.sh
+DEBIAN_ROOT_DIR=$DEBIAN_ROOTS_CACHE/made-up
 [ -z "${2:-}" ] || trap 'echo "caller TERM trap" >>"$work/traps"; exit 143' TERM
 in_debian_root 'sleep $(($1 + 1)) & echo started >/cache/started; sleep $1' "$1"
 echo "the command ended without a stop" >&2

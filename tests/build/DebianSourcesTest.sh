@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The reader of this machine's apt sources (debian_sources in scripts/lib/debian.sh) over sample
-# sources folders, one a row: what it gives a Debian root in either format, and the mirror a root
+# The reader of this machine's apt sources (debian_sources in scripts/lib/apt-sources.sh) over
+# sample sources folders, one a row: what it gives a Debian root in either format, and the mirror a root
 # is made from. Each row has its own sources folder and package lists, handed to the reader as
 # apt's own configuration (APT_CONFIG); in the samples @HOST@ stands for this machine's release
 # and @KEYRING@ for the keyring of debian-archive-keyring that holds all of Debian's archive keys
@@ -8,7 +8,7 @@
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
 cd "$1"
-. scripts/lib/debian.sh
+. scripts/lib/apt-sources.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 host=$(host_codename)

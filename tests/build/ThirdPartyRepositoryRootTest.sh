@@ -11,9 +11,9 @@
 cd "$1"
 work=$(mktemp -d)
 export STATCALC_ROOT_CACHE=$work/cache/roots
-. scripts/lib/debian.sh
+. scripts/lib/debian-roots.sh
 cleanup() {
-    [ -z "${DEBIAN_ROOT:-}" ] || remove_debian_root
+    [ -z "${DEBIAN_ROOT_DIR:-}" ] || remove_debian_root
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,8 +40,8 @@ END
 export APT_CONFIG=$work/apt.conf
 
 debian_root bookworm third-party || fail "no root was made beside the vendor's repository"
-debian_root_is_made || fail "the root $DEBIAN_ROOT is not complete"
-sources=$(cat "$DEBIAN_ROOT/etc/apt/sources.list" "$DEBIAN_ROOT/etc/apt/sources.list.d/"*)
+debian_root_is_made "$(debian_root_key bookworm)" || fail "the root $DEBIAN_ROOT_DIR is not complete"
+sources=$(cat "$DEBIAN_ROOT_DIR/etc/apt/sources.list" "$DEBIAN_ROOT_DIR/etc/apt/sources.list.d/"*)
 [[ $sources != *example* ]] || fail "the root's apt sources name the vendor:"$'\n'"$sources"
 [[ $sources == *bookworm* ]] || fail "the root's apt sources name no bookworm:"$'\n'"$sources"
 in_debian_root 'apt-get update -q' >"$work/update.log" 2>&1 ||

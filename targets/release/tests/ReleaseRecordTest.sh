@@ -7,8 +7,8 @@
 set -euo pipefail
 record=$1
 cd "$(dirname "$0")/../../.."
-. scripts/lib/debian.sh
-roots=${2:-$DEBIAN_ROOTS}
+. scripts/lib/debian-roots.sh
+roots=${2:-$DEBIAN_ROOTS_CACHE}
 . tests/support/fail.sh
 
 # database_packages STATUS: "name version architecture" of each installed package of the dpkg
@@ -30,11 +30,11 @@ section() {
         listing { print }' "$record"
 }
 
-names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian.sh\):$/\1/p' "$record")
+names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian-roots.sh\):$/\1/p' "$record")
 [ -n "$names" ] || fail "the record names no Debian root"
 for name in $names; do
     [ -f "$roots/$name/var/lib/dpkg/status" ] || fail "no root $name in $roots"
-    heading="The Debian root $name (scripts/lib/debian.sh):"
+    heading="The Debian root $name (scripts/lib/debian-roots.sh):"
     listed=$(section "$heading" "Debian packages, all that it holds:" | LC_ALL=C sort)
     actual=$(database_packages "$roots/$name/var/lib/dpkg/status")
     [ "$listed" = "$actual" ] || {

@@ -7,7 +7,7 @@
 # roots it names.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
-. scripts/lib/debian.sh
+. scripts/lib/machine-packages.sh
 . scripts/lib/clone.sh
 ensure_packages git diffoscope-minimal locales tzdata
 

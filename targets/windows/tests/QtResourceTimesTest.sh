@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# QtResourceTimesTest QT_PREFIX: every resource entry in the libraries of the cross Qt carries the
+# QtResourceTimesTest QT_PREFIX: every resource entry in the libraries of the Windows Qt carries the
 # Qt source's own date (QT_PREFIX/source-date-epoch), whatever command built it. Qt's resource
 # compiler stores in each entry of a resource tree (qt_resource_struct) a time: the caller's
 # SOURCE_DATE_EPOCH when one reaches it, else the file's; a time of the build's caller would make

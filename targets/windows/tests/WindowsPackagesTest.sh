@@ -43,12 +43,12 @@ grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$work/zip/$package/licenses/Qt-LGPL
     fail "Qt-LGPL-3.0.txt is not the LGPL"
 grep -q 'winpthreads' "$work/zip/$package/licenses/mingw-w64.txt" ||
     fail "mingw-w64.txt does not cover winpthreads"
-# The Qt that the exe is linked against is the one the notice names: the cross Qt that CMake linked
+# The Qt that the exe is linked against is the one the notice names: the Windows Qt that CMake linked
 # records its source package, and its version is the one the exe reports.
 notice=$(<"$work/zip/$package/licenses/NOTICE.txt")
 qt_prefix=$(dirname "$(dirname "$linked_qt_core")")
 [ -f "$qt_prefix/source-package" ] ||
-    fail "statcalc.exe is linked against $linked_qt_core, not a cross Qt of targets/windows/build"
+    fail "statcalc.exe is linked against $linked_qt_core, not a Windows Qt of targets/windows/build"
 linked_source=$(<"$qt_prefix/source-package")
 named_source=$(sed -n -E 's/^ +(qtbase-opensource-src [^ ]+)$/\1/p' <<<"$notice")
 [ "$named_source" = "$linked_source" ] ||

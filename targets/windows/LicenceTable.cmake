@@ -1,7 +1,7 @@
 # The licence texts that the Windows packages carry: Qt is linked into statcalc.exe statically,
 # together with the third-party code that Qt bundles and the MinGW-w64 and GCC runtimes. Each
 # entry is "file name in licenses/|source|what it covers"; a source starting with qt/ is a path in
-# the Qt source, whose licence files the cross Qt keeps in <prefix>/licenses.
+# the Qt source, whose licence files the Windows Qt keeps in <prefix>/licenses.
 set(STATCALC_LICENCE_TABLE
     "Qt-LGPL-3.0.txt|qt/LICENSE.LGPL3|Qt 5 (Core, Gui, Widgets, the windows platform plugin, the windowsvista style), used under the LGPL 3"
     "Qt-GPL-3.0.txt|qt/LICENSE.GPL3|the GPL 3, which the LGPL 3 supplements"
@@ -43,4 +43,4 @@ set(STATCALC_LICENCE_TABLE
     "gcc-runtime.txt|/usr/share/doc/gcc-mingw-w64-base/copyright|libstdc++ and libgcc, under the GCC Runtime Library Exception (Debian's gcc-mingw-w64)")
 
 set(STATCALC_NOTICE_TEMPLATE targets/windows/data/NOTICE.txt.in)
-include(cmake/Licences.cmake)
+include(cmake/InstallLicences.cmake)
