@@ -60,13 +60,13 @@ row deb822-with-vendor-of-same-suite
 sources sources.list.d/debian.sources <<'END'
 Types: deb
 # A comment inside a stanza
-URIs: http://deb.debian.org/debian
+URIs: http://mirror-one.example/debian
 Suites: @HOST@ @HOST@-updates
 Components: main
 Signed-By: @KEYRING@
 
 Types: deb
-URIs: http://deb.debian.org/debian-security
+URIs: http://mirror-one.example/debian-security
 Suites: @HOST@-security
 Components: main
 Signed-By: @KEYRING@
@@ -81,50 +81,50 @@ END
 expect list </dev/null
 expect deb822 <<'END'
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: http://mirror-one.example/debian
 Suites: forky forky-updates
 Components: main
 Signed-By: @KEYRING@
 
 Types: deb-src
-URIs: http://deb.debian.org/debian-security
+URIs: http://mirror-one.example/debian-security
 Suites: forky-security
 Components: main
 Signed-By: @KEYRING@
 END
-expect mirror <<<"http://deb.debian.org/debian"
+expect mirror <<<"http://mirror-one.example/debian"
 
 row one-line-told-by-release-origin
 sources sources.list <<'END'
-# deb http://deb.debian.org/debian @HOST@ contrib
-deb http://deb.debian.org/debian @HOST@ main
-deb-src http://deb.debian.org/debian @HOST@ main
-deb http://security.debian.org/debian-security @HOST@-security main
-deb http://deb.debian.org/debian @HOST@-updates main
-deb http://deb.debian.org/debian sid main
+# deb http://mirror-one.example/debian @HOST@ contrib
+deb http://mirror-one.example/debian @HOST@ main
+deb-src http://mirror-one.example/debian @HOST@ main
+deb http://mirror-security.example/debian-security @HOST@-security main
+deb http://mirror-one.example/debian @HOST@-updates main
+deb http://mirror-one.example/debian sid main
 END
 sources sources.list.d/vendor.list <<'END'
 deb [arch=amd64 signed-by=/usr/share/keyrings/vendor.gpg] https://download.example.com/linux/debian @HOST@ stable
 deb https://packages.example.org/apt @HOST@ main
 deb https://unread.example.net/debian @HOST@-updates main
 END
-release deb.debian.org_debian_dists_@HOST@_InRelease Debian
-release security.debian.org_debian-security_dists_@HOST@-security_InRelease Debian
-release deb.debian.org_debian_dists_@HOST@-updates_InRelease Debian
-release deb.debian.org_debian_dists_sid_InRelease Debian
+release mirror-one.example_debian_dists_@HOST@_InRelease Debian
+release mirror-security.example_debian-security_dists_@HOST@-security_InRelease Debian
+release mirror-one.example_debian_dists_@HOST@-updates_InRelease Debian
+release mirror-one.example_debian_dists_sid_InRelease Debian
 release download.example.com_linux_debian_dists_@HOST@_InRelease Debian
 release packages.example.org_apt_dists_@HOST@_InRelease Example
 expect list <<'END'
-deb-src http://deb.debian.org/debian forky main
-deb-src http://security.debian.org/debian-security forky-security main
-deb-src http://deb.debian.org/debian forky-updates main
+deb-src http://mirror-one.example/debian forky main
+deb-src http://mirror-security.example/debian-security forky-security main
+deb-src http://mirror-one.example/debian forky-updates main
 END
 expect deb822 </dev/null
-expect mirror <<<"http://deb.debian.org/debian"
+expect mirror <<<"http://mirror-one.example/debian"
 
 row one-line-options-and-unsigned-release-file
 sources sources.list <<'END'
-deb [ arch=amd64 signed-by=@KEYRING@ ] http://deb.debian.org/debian @HOST@ main
+deb [ arch=amd64 signed-by=@KEYRING@ ] http://mirror-one.example/debian @HOST@ main
 deb [arch=amd64] http://cache_host:3142/debian @HOST@-updates main
 deb [trusted=yes] http://local.example.org/debian/ @HOST@-backports main
 END
@@ -132,7 +132,7 @@ END
 printf 'Origin: Debian Backports\n' >"$lists/local.example.org_debian_dists_${host}-backports_Release"
 release cache%5fhost:3142_debian_dists_@HOST@-updates_InRelease Debian
 expect list <<'END'
-deb-src [ arch=amd64 signed-by=@KEYRING@ ] http://deb.debian.org/debian forky main
+deb-src [ arch=amd64 signed-by=@KEYRING@ ] http://mirror-one.example/debian forky main
 deb-src [arch=amd64] http://cache_host:3142/debian forky-updates main
 deb-src [trusted=yes] http://local.example.org/debian/ forky-backports main
 END
@@ -153,7 +153,7 @@ Components: main
 Signed-By: @KEYRING@
 
 types: deb deb-src
-uris: http://deb.debian.org/debian
+uris: http://mirror-one.example/debian
 suites: @HOST@
 components: main
 enabled: yes
@@ -161,17 +161,17 @@ signed-by: @KEYRING@
 END
 expect deb822 <<'END'
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: http://mirror-one.example/debian
 Suites: forky
 components: main
 signed-by: @KEYRING@
 END
-expect mirror <<<"http://deb.debian.org/debian"
+expect mirror <<<"http://mirror-one.example/debian"
 
 row several-mirrors
 sources sources.list.d/a-security.sources <<'END'
 Types: deb
-URIs: http://security.debian.org/debian-security
+URIs: http://mirror-security.example/debian-security
 Suites: @HOST@-security
 Components: main
 Signed-By: @KEYRING@
@@ -190,7 +190,7 @@ END
 release ftp.three.example_debian_dists_@HOST@_InRelease Debian
 expect deb822 <<'END'
 Types: deb-src
-URIs: http://security.debian.org/debian-security
+URIs: http://mirror-security.example/debian-security
 Suites: forky-security
 Components: main
 Signed-By: @KEYRING@
@@ -213,7 +213,7 @@ expect mirror <<<"http://ftp.one.example/debian"
 row inline-key-and-vendor-suites
 sources sources.list.d/debian.sources <<'END'
 Types: deb
-URIs: http://deb.debian.org/debian
+URIs: http://mirror-one.example/debian
 Suites: @HOST@
 Components: main
 Signed-By:
@@ -235,10 +235,10 @@ Suites: nodistro
 Components: main
 Signed-By: @KEYRING@
 END
-release deb.debian.org_debian_dists_@HOST@_InRelease Debian
+release mirror-one.example_debian_dists_@HOST@_InRelease Debian
 expect deb822 <<'END'
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: http://mirror-one.example/debian
 Suites: forky
 Components: main
 Signed-By:
@@ -247,7 +247,7 @@ Signed-By:
  mDMEZxxxxxx
  -----END PGP PUBLIC KEY BLOCK-----
 END
-expect mirror <<<"http://deb.debian.org/debian"
+expect mirror <<<"http://mirror-one.example/debian"
 
 row no-debian-entry
 sources sources.list.d/vendor.sources <<'END'
