@@ -30,7 +30,7 @@ endfunction()
 statcalc_add_web_core(statcalc)
 # In one file, its memory's initial image included: a page opened from a file can load a script
 # but fetch no other file.
-statcalc_add_web_core(statcalc-asmjs -sWASM=0 --memory-init-file 0)
+statcalc_add_web_core(statcalc-asmjs -sWASM=0 -sSINGLE_FILE)
 
 # The page and its files in the build folder, as the zip has them, so that it can be served from
 # there: the icons (favicon and the installed page's), the manifest, the licences.
