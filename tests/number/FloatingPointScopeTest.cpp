@@ -11,7 +11,7 @@
 
 #include "../support/FieldTexts.h"
 #include "../support/InheritedFloatingPointState.h"
-#include "../support/QtText.h"
+#include "../support/Utf16Text.h"
 
 #include <QtTest>
 
@@ -50,7 +50,7 @@ Outcome compute(Guard guard, TargetKind target, const QString& fields)
     QByteArray bits(reinterpret_cast<const char*>(&inputs), sizeof inputs);
     bits.append(reinterpret_cast<const char*>(&significand), sizeof significand);
     bits.append(reinterpret_cast<const char*>(&signAndExponent), sizeof signAndExponent);
-    return {qtText(searchResultText(result)), bits};
+    return {qString(searchResultText(result)), bits};
 }
 
 Outcome computeStartingIn(Guard guard, TargetKind target, const QString& fields,

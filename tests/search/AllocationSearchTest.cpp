@@ -2,8 +2,8 @@
 #include "search/ResultText.h"
 
 #include "../support/FieldTexts.h"
-#include "../support/QtText.h"
 #include "../support/SplitSkippingEmpty.h"
+#include "../support/Utf16Text.h"
 
 #include <QtTest>
 
@@ -83,8 +83,8 @@ void AllocationSearchTest::reportsAndStepsOfTypedForms()
     QFETCH(QString, steps);
 
     const SearchResult result = search(parseStatInputs(fieldTexts(fields)));
-    QCOMPARE(qtText(searchResultText(result)), report);
-    QCOMPARE(qtTexts(result.debugMessages), debugLines(steps));
+    QCOMPARE(qString(searchResultText(result)), report);
+    QCOMPARE(qStrings(result.debugMessages), debugLines(steps));
 }
 
 void AllocationSearchTest::levelsHeldAfterTheSearch_data()
@@ -204,7 +204,7 @@ void AllocationSearchTest::anyTextEndsInOneReport()
     const StatInputs in = parseStatInputs(fieldTexts(fields));
     for (const Search search : {Search(runBossSearch), Search(runNormalSearch)}) {
         const SearchResult result = search(in);
-        QCOMPARE(qtText(searchResultText(result)).split('\n').size(), 8);
+        QCOMPARE(qString(searchResultText(result)).split('\n').size(), 8);
         QVERIFY(result.debugMessages.size() <= 5 * 11 + 1);
         for (std::size_t stat = 0; stat < kStatCount; ++stat) {
             const std::int64_t bought = std::int64_t{result.levelsHeld[stat]} - in.levelsHeld[stat];

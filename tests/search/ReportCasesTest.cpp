@@ -3,7 +3,7 @@
 // build checks the table against its own computation, character for character: the desktop build
 // that the table is right, the browser build that its core gives the same reports.
 #include "../support/FieldTexts.h"
-#include "../support/QtText.h"
+#include "../support/Utf16Text.h"
 #include "search/SearchReport.h"
 
 #include <QFile>
@@ -69,7 +69,7 @@ void ReportCasesTest::reportIsTheTables()
     QVERIFY2(boss || button == QLatin1String("pushButton_normal"), qPrintable(button));
     const SearchReport result =
         searchReport(boss ? TargetKind::Boss : TargetKind::Normal, testing::fieldTexts(fields));
-    QCOMPARE(testing::qtText(result.text), report);
+    QCOMPARE(testing::qString(result.text), report);
 }
 
 QTEST_APPLESS_MAIN(ReportCasesTest)

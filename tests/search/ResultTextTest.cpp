@@ -1,7 +1,7 @@
 #include "search/ResultText.h"
 
 #include "../support/ExactValue.h"
-#include "../support/QtText.h"
+#include "../support/Utf16Text.h"
 
 #include <QtTest>
 
@@ -9,7 +9,7 @@
 
 using namespace statcalc;
 using statcalc::testing::exact;
-using statcalc::testing::qtText;
+using statcalc::testing::qString;
 
 class ResultTextTest : public QObject
 {
@@ -80,7 +80,7 @@ void ResultTextTest::increaseOverAZeroInitialFactorIsStillFormatted()
     result.remainingPoints = 0.0f;
     result.initialFactor = 0;
     result.finalFactor = finalFactor;
-    QVERIFY(qtText(searchResultText(result))
+    QVERIFY(qString(searchResultText(result))
                 .endsWith(QString::fromUtf8("최종뎀 증가량 ") + shown + '%'));
 }
 
@@ -114,7 +114,7 @@ void ResultTextTest::eightLinesWithAlignedLabels()
                                                "보스데미지    11\n"
                                                "남은 point     ") +
                              pointsShown + QString::fromUtf8("\n\n최종뎀 증가량 9%");
-    QCOMPARE(qtText(searchResultText(result)), expected);
+    QCOMPARE(qString(searchResultText(result)), expected);
 }
 
 QTEST_APPLESS_MAIN(ResultTextTest)

@@ -6,8 +6,8 @@
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
 
-#include "QtText.h"
 #include "SplitMix64.h"
+#include "Utf16Text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -90,12 +90,12 @@ inline QString describe(const StatFieldTexts& t)
 {
     QStringList levels;
     for (const std::u16string& level : t.levelsHeld)
-        levels.append('"' + qtText(level) + '"');
+        levels.append('"' + qString(level) + '"');
     return QStringLiteral("Dmg=\"%1\" Boss=\"%2\" Def=\"%3\" Cri=\"%4\" CDmg=\"%5\" TDef=\"%6\" "
                           "levels %7 StatPoint=\"%8\"")
-        .arg(qtText(t.damage), qtText(t.bossDamage), qtText(t.ignoreDefence), qtText(t.critRate),
-             qtText(t.critDamage), qtText(t.monsterDefence), levels.join(' '),
-             qtText(t.statPoints));
+        .arg(qString(t.damage), qString(t.bossDamage), qString(t.ignoreDefence),
+             qString(t.critRate), qString(t.critDamage), qString(t.monsterDefence),
+             levels.join(' '), qString(t.statPoints));
 }
 
 // The 80-bit image of a value, whether Extended is the software type or, in the reference build,
@@ -121,11 +121,11 @@ inline QByteArray searchOutcome(const StatFieldTexts& texts)
 {
     const StatInputs inputs = parseStatInputs(texts);
     const SearchResult boss = runBossSearch(inputs);
-    QByteArray line = qtText(searchResultText(boss)).toUtf8().replace('\n', '/') + '|' +
+    QByteArray line = qString(searchResultText(boss)).toUtf8().replace('\n', '/') + '|' +
                       imageOf(boss.finalFactor);
-    line += '|' + qtTexts(boss.debugMessages).join(',').toUtf8() + '|';
+    line += '|' + qStrings(boss.debugMessages).join(',').toUtf8() + '|';
     const SearchResult normal = runNormalSearch(inputs);
-    line += qtText(searchResultText(normal)).toUtf8().replace('\n', '/') + '|' +
+    line += qString(searchResultText(normal)).toUtf8().replace('\n', '/') + '|' +
             imageOf(normal.finalFactor);
     return line;
 }

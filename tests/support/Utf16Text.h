@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace statcalc::testing {
 
@@ -15,6 +18,14 @@ inline std::u16string_view utf16View(const QString& text)
 inline QString qString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<int>(text.size()));
+}
+
+inline QStringList qStrings(const std::vector<std::u16string>& texts)
+{
+    QStringList list;
+    for (const std::u16string& text : texts)
+        list.append(qString(text));
+    return list;
 }
 
 } // namespace statcalc::testing
