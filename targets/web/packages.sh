@@ -5,9 +5,10 @@
 # brotli for the sizes.
 WEB_PACKAGES=(emscripten node-acorn binaryen cmake ninja-build zip brotli)
 
-# The packages whose versions decide what the build produces: emscripten with the clang, lld,
-# LLVM and binaryen it runs, and the build tools.
-WEB_COMPILER_PACKAGES=(emscripten binaryen clang-14 lld-14 llvm-14 cmake ninja-build)
+# The packages whose versions decide what the build produces: emscripten and the build tools,
+# recorded with all they depend on (the clang, lld, LLVM and binaryen that emscripten runs, of
+# whichever version the Debian release pairs with it).
+WEB_COMPILER_PACKAGES=(emscripten cmake ninja-build)
 
 # What the page's tests need on the machine itself: node, the three engines, and the virtual display
 # that WebKitGTK draws into, having no headless mode. puppeteer-core and selenium-webdriver come
