@@ -1,11 +1,22 @@
-# Sourced by the scripts: configures a build directory and builds it incrementally, packs the
-# Debian package, and gives the time every artefact carries.
+# Sourced by the scripts: configures a build directory and builds it incrementally, and gives the
+# project's version, the time every artefact carries and the time a step took.
 
 # commit_time: the checked-out commit's committer time in seconds since the epoch (0 outside a git
 # checkout), the only time that goes into an artefact: SOURCE_DATE_EPOCH for a release, and
 # STATCALC_SOURCE_DATE_EPOCH (cmake/Reproducible.cmake) for the zips.
 commit_time() {
     git log -1 --format=%ct 2>/dev/null || echo 0
+}
+
+# release_version: the project's version, from the project() call of CMakeLists.txt.
+release_version() {
+    sed -n -E 's/^[[:space:]]+VERSION ([0-9][0-9.]*)$/\1/p' CMakeLists.txt | head -n 1
+}
+
+# elapsed SINCE: minutes and seconds since the epoch second SINCE.
+elapsed() {
+    local seconds=$(($(date +%s) - $1))
+    printf '%d min %02d s' $((seconds / 60)) $((seconds % 60))
 }
 
 # build_into DIR TARGET [CMAKE_ARGS...]: builds TARGET ("all" for everything). A configured
@@ -15,14 +26,4 @@ build_into() {
     shift 2
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)" --target "$target"
-}
-
-# deb_package DIR [CMAKE_ARGS...]: builds everything in DIR and packs the Debian package there,
-# statcalc_<version>_<architecture>.deb. CPack takes the modes of the archive's members and of
-# the package's top folder from the umask.
-deb_package() {
-    local dir=$1
-    shift
-    build_into "$dir" all "$@"
-    (umask 022 && cd "$dir" && cpack -G DEB)
 }

@@ -1,26 +1,29 @@
-# Sourced by the Qt recipe (targets/windows/qt.sh): builds a Qt once from
-# Debian's own source package (so Debian's patches and security fixes apply) into a cache folder,
-# CACHE/KEY, on this machine or inside a Debian root alike. It finds the source version, computes
-# the cache key, takes the key's lock, fetches and verifies the source, builds, installs, copies
-# the licences and marks the Qt complete; whatever stops a build before that leaves only
-# CACHE/KEY.log and CACHE/KEY.lock. A Qt that is in the cache is used without the network.
+# Sourced by the target driver (scripts/lib/targets.sh): builds a Qt once from Debian's own source
+# package (so Debian's patches and security fixes apply) into a cache folder, CACHE/KEY, on this
+# machine or inside a Debian root alike, following a target's Qt recipe. It finds the source
+# version, computes the cache key, takes the key's lock, fetches and verifies the source, builds,
+# installs, copies the licences, writes what the key covers beside the Qt and marks it complete;
+# whatever stops a build before that leaves only CACHE/KEY.log and CACHE/KEY.lock. A Qt that is in
+# the cache is used without the network.
 #
-# A recipe sets
+# A recipe (targets/NAME/qt.sh) only declares. It sets
 #   QT_NAME              what the messages call this Qt ("Qt for Windows")
 #   QT_SOURCE_PACKAGE    Debian's source package
 #   QT_LISTED_PACKAGE    a binary package built from it, whose entry in the package lists that
 #                        are already on the system tells the source version without the network
 #   QT_KEY_PREFIX        the first part of the cache key
 #   QT_PATCHES           our changes to Debian's source (paths from the clone), applied in order
+#   QT_KEY_PACKAGES      the packages whose versions, with all they depend on, decide the build
+#                        (its compilers)
 #   QT_BUILD_SYSTEM      make (a qmake Qt: Qt 5) or ninja (a CMake Qt: Qt 6)
 #   QT_TYPICAL_COMPILES  for make: about how many files a build compiles, the total its progress
 #                        is told against until the cache holds a finished build to count
 # and defines
-#   qt_key_inputs                         prints what the key covers besides the version
 #   qt_configure_arguments SOURCE BUILD PREFIX
 #                                         prints configure's arguments, one a line
 #   qt_prepare WORK SOURCE PREFIX         makes what the build needs besides the source, and
 #                                         prints the build's VARIABLE=VALUE, one a line
+# The key is the driver's: the recipe cannot leave out of it what decides its Qt (qt_key_inputs).
 # QT_CACHE_ON_HOST, when set, is the cache folder's path on the host, for the messages of a build
 # inside a Debian root.
 
@@ -59,12 +62,24 @@ private_apt() {
         -o Dir::Cache="$dir/cache" "$@"
 }
 
-# qt_cache_key VERSION: the key prefix, the source version and a digest of what the recipe says
-# decides the build besides it.
+# qt_key_inputs RECIPE: what decides a Qt besides its source version, one item a line: the
+# recipe file, this driver (whose fixed build environment is part of every build) and each patch,
+# by digest; the configure arguments with placeholders for the folders that differ from one build
+# to the next; and the versions of the recipe's key packages with all they depend on. A finished
+# Qt keeps them in key-inputs.txt, which the release record shows.
+qt_key_inputs() {
+    local file
+    for file in "$1" scripts/lib/qt.sh "${QT_PATCHES[@]}"; do
+        echo "file $file $(sha256sum <"$file" | cut -d ' ' -f 1)"
+    done
+    qt_configure_arguments SOURCE BUILD PREFIX | sed 's/^/configure /'
+    package_closure "${QT_KEY_PACKAGES[@]}" | sed 's/^/package /'
+}
+
+# qt_cache_key VERSION: the key prefix, the source version and a digest of the key's inputs
+# ($QT_KEY_INPUTS).
 qt_cache_key() {
-    local digest
-    digest=$(qt_key_inputs | sha256sum | cut -c 1-12)
-    echo "$QT_KEY_PREFIX-$1-$digest"
+    echo "$QT_KEY_PREFIX-$1-$(sha256sum <<<"$QT_KEY_INPUTS" | cut -c 1-12)"
 }
 
 # listed_qt_version: the version of the Qt source that the package lists already on this system
@@ -116,12 +131,6 @@ qt_shown() {
     echo "$path"
 }
 
-# elapsed SINCE: minutes and seconds since the epoch second SINCE.
-elapsed() {
-    local seconds=$(($(date +%s) - $1))
-    printf '%d min %02d s' $((seconds / 60)) $((seconds % 60))
-}
-
 # wait_quietly PID SECONDS: true once PID has ended, false if it still runs after SECONDS.
 wait_quietly() {
     local pid=$1 until=$((SECONDS + $2))
@@ -132,13 +141,16 @@ wait_quietly() {
     ! kill -0 "$pid" 2>/dev/null
 }
 
-# ensure_qt CACHE [SOURCE]: sets QT_PREFIX to the recipe's Qt in CACHE, building it first when
-# CACHE has none for this source version and key. With a finished Qt in the cache nothing is
-# fetched and the network is not needed. With SOURCE, an unpacked (and perhaps changed) source
-# folder with a debian/changelog, that source is built as it is instead of Debian's; remove its
-# cache folder to rebuild it after further changes.
+# ensure_qt RECIPE CACHE [SOURCE]: sets QT_PREFIX to the Qt of the recipe file RECIPE in CACHE,
+# building it first when CACHE has none for this source version and key. With a finished Qt in
+# the cache nothing is fetched and the network is not needed. With SOURCE, an unpacked (and
+# perhaps changed) source folder with a debian/changelog, that source is built as it is instead
+# of Debian's; remove its cache folder to rebuild it after further changes.
 ensure_qt() {
-    local cache=$1 source_dir=${2:-} version key
+    local recipe=$1 cache=$2 source_dir=${3:-} version key
+    # shellcheck source=/dev/null
+    . "$recipe" || return 1
+    QT_KEY_INPUTS=$(qt_key_inputs "$recipe") || return 1
     QT_CACHE=$cache
     mkdir -p "$cache" || return 1
     if [ -n "$source_dir" ]; then
@@ -241,6 +253,7 @@ build_qt() {
 
     copy_qt_licences "$source_dir" "$QT_BUILD_PREFIX" &&
         echo "$QT_SOURCE_PACKAGE $version" >"$QT_BUILD_PREFIX/source-package" &&
+        printf '%s\n' "$QT_KEY_INPUTS" >"$QT_BUILD_PREFIX/key-inputs.txt" &&
         qt_source_date "$source_dir" >"$QT_BUILD_PREFIX/source-date-epoch" &&
         mv "$QT_BUILD_LOG" "$QT_BUILD_PREFIX/build.log" &&
         touch "$QT_BUILD_PREFIX/.complete" || exit 1

@@ -1,14 +1,16 @@
-# Sourced by targets/windows/build: the recipe of a static Qt for 64-bit Windows, cross-built once
-# from Debian's qtbase source package by the driver in scripts/lib/qt.sh and kept in a cache
-# outside the clone. The cache folder is $STATCALC_QT_CACHE, by default ~/.cache/statcalc.
-
-. scripts/lib/qt.sh
+# The Windows target's Qt recipe (TARGET_QT_RECIPE in targets/windows/target.sh): a static Qt for
+# 64-bit Windows, cross-built once from Debian's qtbase source package by the driver in
+# scripts/lib/qt.sh and kept in a cache outside the clone ($STATCALC_QT_CACHE, by default
+# ~/.cache/statcalc).
 
 QT_NAME="Qt for Windows"
 QT_SOURCE_PACKAGE=qtbase-opensource-src
 QT_LISTED_PACKAGE=qtbase5-dev
-QT_KEY_PREFIX=qt
+QT_KEY_PREFIX=windows-qt
 QT_PATCHES=()
+# The MinGW-w64 C and C++ compilers and the Windows headers and libraries: with all they depend
+# on (binutils among them), the packages whose versions decide what the build produces.
+QT_KEY_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
 QT_BUILD_SYSTEM="make"
 # What a build with these options compiles: 1060 files of Debian 12's qtbase 5.15.8.
 QT_TYPICAL_COMPILES=1060
@@ -47,24 +49,12 @@ QT_RECORDED_PREFIX=/opt/statcalc-qt
 QT_RECORDED_SOURCE=/usr/src/statcalc-qt/source
 QT_RECORDED_BUILD=/usr/src/statcalc-qt/build
 
-# qt_folder_options SOURCE BUILD: the configure options that name folders.
-qt_folder_options() {
-    local maps="-ffile-prefix-map=$1=$QT_RECORDED_SOURCE -ffile-prefix-map=$2=$QT_RECORDED_BUILD"
-    printf '%s\n' -prefix "$QT_RECORDED_PREFIX" "QMAKE_CFLAGS+=$maps" "QMAKE_CXXFLAGS+=$maps"
-}
-
-# qt_key_inputs: the configure options (with the recorded folders, not the real ones) and the
-# versions of the compiler packages with all they depend on.
-qt_key_inputs() {
-    printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}"
-    qt_folder_options SOURCE BUILD
-    package_closure "${WINDOWS_COMPILER_PACKAGES[@]}"
-}
-
-# qt_configure_arguments SOURCE BUILD PREFIX
+# qt_configure_arguments SOURCE BUILD PREFIX: the recorded folders, the real one to install into,
+# and the options.
 qt_configure_arguments() {
-    qt_folder_options "$1" "$2"
-    printf '%s\n' -extprefix "$3" "${QT_CONFIGURE_OPTIONS[@]}"
+    local maps="-ffile-prefix-map=$1=$QT_RECORDED_SOURCE -ffile-prefix-map=$2=$QT_RECORDED_BUILD"
+    printf '%s\n' -prefix "$QT_RECORDED_PREFIX" "QMAKE_CFLAGS+=$maps" "QMAKE_CXXFLAGS+=$maps" \
+        -extprefix "$3" "${QT_CONFIGURE_OPTIONS[@]}"
 }
 
 # qt_prepare WORK SOURCE PREFIX: Qt's mkspec names the compilers by the CROSS_COMPILE prefix
@@ -77,14 +67,4 @@ qt_prepare() {
         ln -s "/usr/bin/x86_64-w64-mingw32-$tool-posix" "$1/bin/x86_64-w64-mingw32-$tool" || return 1
     done
     echo "PATH=$1/bin:$QT_BUILD_PATH"
-}
-
-# ensure_windows_qt: sets WINDOWS_QT_PREFIX to the installed Windows Qt, building it first when the
-# cache has none for this source version, configure line and compiler. With STATCALC_QT_SOURCE
-# naming an unpacked (and perhaps changed) qtbase source folder, that source is built instead of
-# Debian's.
-ensure_windows_qt() {
-    ensure_qt "${STATCALC_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc}" \
-        "${STATCALC_QT_SOURCE:-}"
-    WINDOWS_QT_PREFIX=$QT_PREFIX
 }

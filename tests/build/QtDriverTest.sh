@@ -36,20 +36,22 @@ printf 'all:\n\t%s\ninstall:\n\tmkdir -p %s/lib && touch %s/lib/libmadeup.a\n' \
 END
 chmod +x "$source_dir/configure"
 
-# The recipe, and a script that runs the driver on it: run.sh CACHE MODE [SOURCE], with traps of
-# its own that write into CACHE.traps, and which it writes into CACHE.after once it has its Qt.
+# The recipe, whose configure arguments follow MODE; and a script that runs the driver on it:
+# run.sh CACHE MODE [SOURCE], with traps of its own that write into CACHE.traps, and which it
+# writes into CACHE.after once it has its Qt.
+cat >"$work/recipe.sh" <<'END'
+QT_NAME="Made-up Qt" QT_SOURCE_PACKAGE=madeup-qt QT_LISTED_PACKAGE=madeup-qt-dev
+QT_KEY_PREFIX=madeup QT_PATCHES=() QT_KEY_PACKAGES=(bash) QT_BUILD_SYSTEM=make
+qt_configure_arguments() { printf '%s\n' "$mode" "$marker" -prefix "$3"; }
+qt_prepare() { echo "PATH=$QT_BUILD_PATH"; }
+END
 cat >"$work/run.sh" <<'END'
 set -euo pipefail
 cache=$1 mode=$2 source=${3:-} marker=$(dirname "$0")/marker
 trap 'echo "caller EXIT trap" >>"$cache.traps"' EXIT
 trap 'echo "caller TERM trap" >>"$cache.traps"' TERM
 . scripts/lib/qt.sh
-QT_NAME="Made-up Qt" QT_SOURCE_PACKAGE=madeup-qt QT_LISTED_PACKAGE=madeup-qt-dev
-QT_KEY_PREFIX=madeup QT_PATCHES=() QT_BUILD_SYSTEM=make
-qt_key_inputs() { echo "$mode"; }
-qt_configure_arguments() { printf '%s\n' "$mode" "$marker" -prefix "$3"; }
-qt_prepare() { echo "PATH=$QT_BUILD_PATH"; }
-ensure_qt "$cache" ${source:+"$source"}
+ensure_qt "$(dirname "$0")/recipe.sh" "$cache" ${source:+"$source"}
 trap -p EXIT TERM INT HUP >"$cache.after"
 END
 
@@ -110,13 +112,35 @@ cmp "$work/traps" "$cache.after" ||
     { cat "$cache.after" >&2; echo "the caller's traps are not its own again" >&2; exit 1; }
 [ "$(cat "$cache.traps")" = "caller EXIT trap" ] || { cat "$cache.traps" >&2; exit 1; }
 prefix=$(sed -n 's/^Made-up Qt: //p' "$cache.out")
-for file in .complete build.log source-package lib/libmadeup.a licenses/COPYING; do
+for file in .complete build.log source-package key-inputs.txt lib/libmadeup.a licenses/COPYING; do
     [ -f "$prefix/$file" ] || { cat "$cache.out" >&2; echo "no $file in $prefix" >&2; exit 1; }
 done
+# What the key covers, beside the Qt: the recipe and the driver by digest, the configure
+# arguments with the installation folder left out, and the key packages with what they need.
+inputs=$(<"$prefix/key-inputs.txt")
+for wanted in "file $work/recipe.sh $(sha256sum <"$work/recipe.sh" | cut -d ' ' -f 1)" \
+    "file scripts/lib/qt.sh $(sha256sum <"$project/scripts/lib/qt.sh" | cut -d ' ' -f 1)" \
+    "configure finish" "configure -prefix" "configure PREFIX" \
+    "package bash $(dpkg-query --show --showformat='${Version} ${Architecture}' bash)" \
+    "package libc6 $(dpkg-query --show --showformat='${Version} ${Architecture}' libc6:"$(dpkg --print-architecture)")"; do
+    grep -q -x -F "$wanted" <<<"$inputs" ||
+        { echo "$inputs" >&2; echo "key-inputs.txt lacks: $wanted" >&2; exit 1; }
+done
+[ "$(grep -c -F "$cache" <<<"$inputs")" -eq 0 ] ||
+    { echo "$inputs" >&2; echo "the key names the cache folder" >&2; exit 1; }
 run_driver "$cache" finish "$source_dir"
 wait "$pid"
 [ "$(grep -c -F Building "$cache.out")" -eq 0 ] || { cat "$cache.out" >&2; exit 1; }
 [ "$(sed -n 's/^Made-up Qt: //p' "$cache.out")" = "$prefix" ]
+
+echo "Row changed-recipe: a recipe changed in a comment alone still gives a Qt of its own"
+echo "# a changed recipe" >>"$work/recipe.sh"
+run_driver "$cache" finish "$source_dir"
+wait "$pid" || { cat "$cache.out" >&2; exit 1; }
+[ "$(grep -c -F Building "$cache.out")" -eq 1 ] || { cat "$cache.out" >&2; exit 1; }
+changed=$(sed -n 's/^Made-up Qt: //p' "$cache.out")
+[ -n "$changed" ] && [ "$changed" != "$prefix" ] && [ -f "$changed/.complete" ] ||
+    { cat "$cache.out" >&2; echo "the changed recipe's Qt is not a new one" >&2; exit 1; }
 
 echo "Row unknown-package: Debian's source, on a machine whose apt knows no such Qt"
 cache=$work/unknown-package

@@ -1,0 +1,63 @@
+# Sourced by scripts/test: stages that run in the background while the script goes on, each with
+# its output in a log of its own that is shown when the script waits for the stage. Each runs in a
+# process group of its own, so that stopping one reaches every process it started.
+
+declare -gA BACKGROUND_STAGES=()
+
+# start_stage NAME LOG COMMAND [ARGS...]: runs COMMAND in the background, its output in the file
+# LOG, without a terminal to read from.
+start_stage() {
+    local name=$1 log=$2
+    shift 2
+    set -m
+    "$@" </dev/null >"$log" 2>&1 &
+    BACKGROUND_STAGES[$name]="$! $log $(date +%s)"
+    set +m
+}
+
+# run_stage NAME COMMAND [ARGS...]: runs COMMAND as a stage whose output goes where the script's
+# goes, and waits for it; fails with its status. A stage of its own even so, so that a SIGTERM to
+# the script alone stops it at once rather than once it has ended.
+run_stage() {
+    local name=$1 pid status=0
+    shift
+    set -m
+    "$@" </dev/null &
+    pid=$!
+    BACKGROUND_STAGES[$name]="$pid - $(date +%s)"
+    set +m
+    wait "$pid" || status=$?
+    unset "BACKGROUND_STAGES[$name]"
+    return "$status"
+}
+
+# finish_stage NAME: waits for the stage NAME, shows its log and fails with its status if it
+# failed.
+finish_stage() {
+    local pid log started status=0
+    read -r pid log started <<<"${BACKGROUND_STAGES[$1]}"
+    ! kill -0 "$pid" 2>/dev/null ||
+        echo "(waiting for $1, in the background for $(elapsed "$started") so far)"
+    wait "$pid" || status=$?
+    unset "BACKGROUND_STAGES[$1]"
+    echo "-- $1, after $(elapsed "$started") in the background:"
+    cat "$log"
+    [ "$status" -eq 0 ] || { echo "$1 failed (status $status)" >&2; return "$status"; }
+}
+
+# stop_stages: stops every stage that still runs and waits until each has ended; for the script's
+# EXIT trap, so that neither a failure nor a stop leaves one running. Its SIGTERM reaches every
+# process of the stage's group, whose own traps (a Qt build's, a Debian root command's) then end
+# what they started elsewhere.
+stop_stages() {
+    local name pid rest
+    for name in "${!BACKGROUND_STAGES[@]}"; do
+        read -r pid rest <<<"${BACKGROUND_STAGES[$name]}"
+        kill -TERM -- "-$pid" 2>/dev/null || true
+    done
+    for name in "${!BACKGROUND_STAGES[@]}"; do
+        read -r pid rest <<<"${BACKGROUND_STAGES[$name]}"
+        wait "$pid" 2>/dev/null || true
+        unset "BACKGROUND_STAGES[$name]"
+    done
+}

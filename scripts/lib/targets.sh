@@ -1,0 +1,241 @@
+# Sourced by the scripts: the one driver of every target. A target is a folder targets/NAME whose
+# declaration, targets/NAME/target.sh, says what only that target knows; the driver does the rest
+# for all of them alike: it installs what a target needs on this machine or makes its Debian root,
+# builds its Qt from its recipe, configures, builds and packs it, runs its tests, and builds and
+# records it for a release. Every targets/NAME/build is a link to scripts/build-target, which
+# runs the driver on the target of its folder.
+#
+# A declaration sets
+#   TARGET_SUMMARY        what the target is, in a few words
+#   TARGET_FOLDER         its build folder in the clone
+#   TARGET_ROOT           where it builds: empty for this machine, or (SUITE NAME), the Debian root
+#                         NAME of release SUITE (scripts/lib/debian-roots.sh)
+#   TARGET_PACKAGES       the Debian packages it builds with, there
+#   TARGET_TEST_PACKAGES  what its tests need beyond them; a root always holds both, so that one
+#                         key serves its builds and its tests
+#   TARGET_QT_RECIPE      its Qt recipe (scripts/lib/qt.sh), for a target with a Qt of its own
+#   TARGET_CMAKE_OPTIONS  its CMake options
+#   TARGET_MAKES          the files it makes in its folder, @VERSION@ standing for the project's
+#                         version; a .deb among them is packed by CPack after the build. A target
+#                         that makes files is part of the release.
+#   TARGET_RELEASE_ROOT   (SUITE NAME) for a target that builds on this machine but for the
+#                         release in a Debian root of its own, holding TARGET_PACKAGES, so that
+#                         its bytes follow that root's packages and not this machine's
+#   TARGET_TEST_ROUNDS    how many times its tests run in a row (1 unless set)
+#   TARGET_TEST_AS_USER   "yes" for the target whose stage scripts/test, run as root, runs as an
+#                         ordinary user, so that making and using a root without root is tested
+# and may define, where the driver's own way does not serve it,
+#   target_configure FOLDER OPTIONS...  configures FOLDER (cmake -S . -B FOLDER OPTIONS)
+#   target_built FOLDER                 what to tell once FOLDER is built (nothing)
+#   target_tests FOLDER                 runs the tests of FOLDER (ctest in it)
+#   target_tools                        prints, for the release record, the tools it runs beyond
+#                                       the compiler and the linker (none)
+
+. scripts/lib/machine-packages.sh
+. scripts/lib/debian-roots.sh
+. scripts/lib/package-inventory.sh
+. scripts/lib/build.sh
+. scripts/lib/qt.sh
+. scripts/lib/release-record.sh
+
+# target_names: every target, by name.
+target_names() {
+    local declaration
+    for declaration in targets/*/target.sh; do
+        basename "$(dirname "$declaration")"
+    done
+}
+
+# load_target NAME: the declaration of target NAME, over the driver's defaults. Each target is
+# loaded into a (sub)shell of its own, so that no declaration sees another's.
+load_target() {
+    TARGET_NAME=$1
+    TARGET_SUMMARY="" TARGET_FOLDER=build-$1 TARGET_ROOT=() TARGET_PACKAGES=()
+    TARGET_TEST_PACKAGES=() TARGET_QT_RECIPE="" TARGET_CMAKE_OPTIONS=() TARGET_MAKES=()
+    TARGET_RELEASE_ROOT=() TARGET_TEST_ROUNDS=1 TARGET_TEST_AS_USER=no
+    target_configure() {
+        local folder=$1
+        shift
+        cmake -S . -B "$folder" "$@" >/dev/null
+    }
+    target_built() { :; }
+    target_tests() {
+        local repeat=()
+        [ "$TARGET_TEST_ROUNDS" -eq 1 ] || repeat=(--repeat "until-fail:$TARGET_TEST_ROUNDS")
+        ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" "${repeat[@]}"
+    }
+    target_tools() { :; }
+    # shellcheck source=/dev/null
+    . "targets/$1/target.sh"
+}
+
+# target_is_released: whether the loaded target makes files for the release.
+target_is_released() {
+    [ ${#TARGET_MAKES[@]} -gt 0 ]
+}
+
+# target_place PURPOSE: where the loaded target builds for PURPOSE (build, test or release):
+# sets TARGET_PLACE_ROOT to () for this machine or to the Debian root's (SUITE NAME), and
+# TARGET_PLACE_PACKAGES to what goes there: its packages, with its tests' for "test" and always in
+# its own root.
+target_place() {
+    TARGET_PLACE_ROOT=("${TARGET_ROOT[@]}") TARGET_PLACE_PACKAGES=("${TARGET_PACKAGES[@]}")
+    [ ${#TARGET_ROOT[@]} -eq 0 ] && [ "$1" != test ] ||
+        TARGET_PLACE_PACKAGES+=("${TARGET_TEST_PACKAGES[@]}")
+    if [ "$1" = release ] && [ ${#TARGET_RELEASE_ROOT[@]} -gt 0 ]; then
+        TARGET_PLACE_ROOT=("${TARGET_RELEASE_ROOT[@]}") TARGET_PLACE_PACKAGES=("${TARGET_PACKAGES[@]}")
+    fi
+}
+
+# target_machine_packages PURPOSE: what target_prepare PURPOSE installs on this machine, one a
+# line: the target's packages, or for a build in a Debian root what making one needs.
+target_machine_packages() {
+    target_place "$1"
+    if [ ${#TARGET_PLACE_ROOT[@]} -eq 0 ]; then
+        printf '%s\n' "${TARGET_PLACE_PACKAGES[@]}"
+    else
+        printf '%s\n' "${DEBIAN_ROOT_PACKAGES[@]}"
+    fi
+}
+
+# target_prepare PURPOSE: makes ready the place the loaded target builds in for PURPOSE: installs
+# its packages on this machine, or makes its Debian root with them; then builds its Qt if the
+# cache has none. Sets TARGET_PLACE (empty for this machine, else the root's folder) and
+# TARGET_QT_PREFIX. Cheap once done, so that whatever builds calls it first.
+target_prepare() {
+    target_place "$1"
+    TARGET_PLACE=""
+    if [ ${#TARGET_PLACE_ROOT[@]} -eq 0 ]; then
+        ensure_packages "${TARGET_PLACE_PACKAGES[@]}"
+    else
+        debian_root "${TARGET_PLACE_ROOT[@]}" "${TARGET_PLACE_PACKAGES[@]}"
+        TARGET_PLACE=$DEBIAN_ROOT_DIR
+    fi
+    TARGET_QT_PREFIX=""
+    if [ -n "$TARGET_QT_RECIPE" ]; then
+        ensure_qt "$TARGET_QT_RECIPE" "${STATCALC_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc}" \
+            "${STATCALC_QT_SOURCE:-}"
+        TARGET_QT_PREFIX=$QT_PREFIX
+    fi
+}
+
+# target_value NAME VARIABLE: the value that the declaration of target NAME gives VARIABLE.
+target_value() (
+    load_target "$1"
+    echo "${!2}"
+)
+
+# run_target NAME FUNCTION [ARGS...]: the driver's FUNCTION on target NAME, in a subshell of its
+# own.
+run_target() (
+    load_target "$1"
+    shift
+    "$@"
+)
+
+# in_target_place FUNCTION [ARGS...]: runs the driver's FUNCTION in the place target_prepare made
+# ready: in this shell, or in the Debian root with the driver and the declaration loaded there
+# too. A command in a root sees only the environment it is given, so SOURCE_DATE_EPOCH, when set,
+# is handed in.
+in_target_place() {
+    if [ -z "$TARGET_PLACE" ]; then
+        "$@"
+        return
+    fi
+    in_debian_root '
+        [ -z "$1" ] || export SOURCE_DATE_EPOCH=$1
+        . scripts/lib/targets.sh
+        load_target "$2"
+        shift 2
+        "$@"' "${SOURCE_DATE_EPOCH:-}" "$TARGET_NAME" "$@"
+}
+
+# target_made_files FOLDER: the files the loaded target makes, as paths in FOLDER.
+target_made_files() {
+    local version file
+    version=$(release_version)
+    for file in "${TARGET_MAKES[@]}"; do
+        echo "$1/${file//@VERSION@/$version}"
+    done
+}
+
+# target_build FOLDER [CMAKE_OPTIONS...]: configures and builds FOLDER with the target's options
+# and then these, where target_prepare made ready, packs its Debian package if it makes one and
+# shows what it made. Every build carries the commit's time for the zips
+# (cmake/Reproducible.cmake) and the target's Qt, if it has one.
+target_build() {
+    local folder=$1 options
+    shift
+    options=("${TARGET_CMAKE_OPTIONS[@]}" -DSTATCALC_SOURCE_DATE_EPOCH="$(commit_time)")
+    [ -z "$TARGET_QT_PREFIX" ] || options+=(-DSTATCALC_QT_PREFIX="$TARGET_QT_PREFIX")
+    echo "Building $TARGET_NAME ($TARGET_SUMMARY) into $folder/"
+    in_target_place build_in_place "$folder" "${options[@]}" "$@"
+    target_built "$folder"
+}
+
+# build_in_place FOLDER [CMAKE_OPTIONS...]: target_build's part in the target's place.
+build_in_place() {
+    local folder=$1 made
+    shift
+    target_configure "$folder" "$@"
+    cmake --build "$folder" --parallel "$(nproc)"
+    mapfile -t made < <(target_made_files "$folder")
+    [ ${#made[@]} -gt 0 ] || return 0
+    # CPack takes the modes of the archive's members and of the package's top folder from the
+    # umask.
+    [[ ! " ${made[*]}" =~ \.deb( |$) ]] || (umask 022 && cd "$folder" && cpack -G DEB >/dev/null)
+    ls -l "${made[@]}"
+}
+
+# target_test FOLDER: runs the loaded target's tests of FOLDER where it builds.
+target_test() {
+    echo "Testing $TARGET_NAME in $1/"
+    in_target_place target_tests "$1"
+}
+
+# target_release FOLDER DIST: builds the loaded target for the release in FOLDER, without its
+# tests, where target_prepare release made ready; copies what it made into DIST; and leaves for
+# the record FOLDER.built (what it made, where and with which tools) and what decides the bytes
+# of the place it was built in: ROOT.system beside FOLDER for a Debian root, FOLDER.machine (its
+# packages and its Qt's key inputs) for this machine.
+target_release() {
+    local folder=$1 dist=$2 made where file names
+    target_prepare release
+    target_build "$folder" -DBUILD_TESTING=OFF
+    mapfile -t made < <(target_made_files "$folder")
+    for file in "${made[@]}"; do
+        [ -f "$file" ] || { echo "the $TARGET_NAME build left no $file" >&2; return 1; }
+        cp "$file" "$dist/"
+    done
+    names=$(basename -a "${made[@]}" | paste -s -d ' ' | sed 's/ /, /g')
+    if [ -n "$TARGET_PLACE" ]; then
+        where="in the Debian root $(basename "$TARGET_PLACE")"
+        root_record >"$(dirname "$folder")/$(basename "$TARGET_PLACE").system"
+    else
+        where="on this machine"
+        {
+            echo "Debian packages of the $TARGET_NAME build (targets/$TARGET_NAME/target.sh)," \
+                "with all they depend on:"
+            package_closure "${TARGET_PACKAGES[@]}"
+            if [ -n "$TARGET_QT_PREFIX" ]; then
+                echo "What the key $(basename "$TARGET_QT_PREFIX") of its $QT_NAME covers"\
+" (scripts/lib/qt.sh), besides its source $(cat "$TARGET_QT_PREFIX/source-package"):"
+                cat "$TARGET_QT_PREFIX/key-inputs.txt"
+            fi
+        } >"$folder.machine"
+    fi
+    [ -z "$TARGET_QT_PREFIX" ] ||
+        where+=", with the $QT_NAME $(cat "$TARGET_QT_PREFIX/source-package")"\
+" (cache key $(basename "$TARGET_QT_PREFIX"))"
+    {
+        echo "$names: $where"
+        in_target_place recorded_tools "$folder" | sed 's/^/  /'
+    } >"$folder.built"
+}
+
+# recorded_tools FOLDER: the tools the release record names for FOLDER: its compiler and linker,
+# and those of target_tools.
+recorded_tools() {
+    build_tools "$1"
+    target_tools
+}

@@ -1,0 +1,43 @@
+# The browser target (scripts/lib/targets.sh): the calculator's core compiled with Debian's own
+# emscripten on this machine, for WebAssembly and for JavaScript alone, the page, and the zip to
+# put on any web server; its tests run the page in Chromium, Firefox ESR and WebKitGTK.
+
+TARGET_SUMMARY="the browser version: the core for WebAssembly and JavaScript, the page and its zip"
+TARGET_FOLDER=build-web
+# Debian's emscripten (with node-acorn, which its optimiser loads), CMake and Ninja, zip, and
+# brotli for the sizes.
+TARGET_PACKAGES=(emscripten node-acorn binaryen cmake ninja-build zip brotli)
+# node, the three engines, and the virtual display that WebKitGTK draws into, having no headless
+# mode. puppeteer-core and selenium-webdriver come from targets/web/tests/package-lock.json
+# (`npm ci --ignore-scripts`); npm is Debian's package `npm` beside Debian's nodejs, but a nodejs
+# that bundles npm conflicts with it, so it is installed only where no npm came with node.
+TARGET_TEST_PACKAGES=(nodejs chromium firefox-esr webkit2gtk-driver xvfb)
+command -v npm >/dev/null || TARGET_TEST_PACKAGES+=(npm)
+TARGET_CMAKE_OPTIONS=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
+TARGET_MAKES=(statcalc-@VERSION@-web.zip)
+
+# emscripten's optimiser loads Debian's acorn, which a node from elsewhere does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+target_configure() {
+    local folder=$1
+    shift
+    emcmake cmake -S . -B "$folder" "$@" >/dev/null
+}
+
+target_built() {
+    echo "Sizes as served, compressed with gzip -9 and brotli:"
+    (
+        cd "$1"
+        for file in index.html sw.js statcalc.js statcalc.wasm statcalc-asmjs.js statcalc-*-web.zip; do
+            printf "%-28s %9d bytes, %9d gzip -9, %9d brotli\n" "$file" "$(stat -c %s "$file")" \
+                "$(gzip -9 -n -c "$file" | wc -c)" "$(brotli -c "$file" | wc -c)"
+        done
+    )
+}
+
+target_tests() {
+    # The test drivers from npm, as the lock file names them.
+    npm ci --prefix targets/web/tests --ignore-scripts --no-audit --no-fund --loglevel=error
+    ctest --test-dir "$1" --output-on-failure
+}
