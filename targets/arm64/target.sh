@@ -17,4 +17,3 @@ TARGET_PACKAGES=(crossbuild-essential-arm64 make cmake qtbase5-dev:arm64 qtbase5
 TARGET_TEST_PACKAGES=(qemu-user-static fonts-noto-cjk desktop-file-utils appstream lintian)
 TARGET_CMAKE_OPTIONS=(-DCMAKE_TOOLCHAIN_FILE=targets/arm64/Toolchain.cmake)
 TARGET_MAKES=(statcalc_@VERSION@_arm64.deb)
-TARGET_TEST_AS_USER=yes

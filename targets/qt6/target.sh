@@ -13,3 +13,7 @@ TARGET_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
 # that the install test runs.
 TARGET_TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream)
 TARGET_CMAKE_OPTIONS=(-G Ninja -DSTATCALC_QT=Qt6)
+# Run as root, scripts/test runs this target as an ordinary user, so that making and using a root
+# without root is tested too: this one, since the release needs the other roots in root's own
+# cache anyway, and a first run then makes no root twice.
+TARGET_TEST_AS_USER=yes
