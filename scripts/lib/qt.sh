@@ -24,8 +24,6 @@
 #   qt_prepare WORK SOURCE PREFIX         makes what the build needs besides the source, and
 #                                         prints the build's VARIABLE=VALUE, one a line
 # The key is the driver's: the recipe cannot leave out of it what decides its Qt (qt_key_inputs).
-# QT_CACHE_ON_HOST, when set, is the cache folder's path on the host, for the messages of a build
-# inside a Debian root.
 
 . scripts/lib/apt-sources.sh
 . scripts/lib/package-inventory.sh
@@ -124,13 +122,6 @@ indexed_qt_version() (
     read_source_index "$dir"
 )
 
-# qt_shown PATH: PATH, a path in the cache, as the host sees it.
-qt_shown() {
-    local path=$1
-    [ -z "${QT_CACHE_ON_HOST:-}" ] || path=$QT_CACHE_ON_HOST${path#"$QT_CACHE"}
-    echo "$path"
-}
-
 # wait_quietly PID SECONDS: true once PID has ended, false if it still runs after SECONDS.
 wait_quietly() {
     local pid=$1 until=$((SECONDS + $2))
@@ -151,7 +142,6 @@ ensure_qt() {
     # shellcheck source=/dev/null
     . "$recipe" || return 1
     QT_KEY_INPUTS=$(qt_key_inputs "$recipe") || return 1
-    QT_CACHE=$cache
     mkdir -p "$cache" || return 1
     if [ -n "$source_dir" ]; then
         source_dir=$(realpath "$source_dir")
@@ -163,12 +153,12 @@ ensure_qt() {
         if [ -z "$version" ] || [ ! -f "$cache/$key/.complete" ]; then
             local listed=$version
             version=$(indexed_qt_version "$cache") ||
-                { echo "Cannot make a folder in $(qt_shown "$cache")" >&2; return 1; }
+                { echo "Cannot make a folder in $cache" >&2; return 1; }
             if [ -z "$version" ]; then
                 local unlisted=""
                 [ -n "$listed" ] || unlisted=" The package lists of this machine do not know"\
 " $QT_LISTED_PACKAGE either (apt-get update brings them up to date)."
-                echo "No $QT_NAME${listed:+ $listed} in $(qt_shown "$cache") yet, and Debian's" \
+                echo "No $QT_NAME${listed:+ $listed} in $cache yet, and Debian's" \
                     "source index for $QT_SOURCE_PACKAGE could not be read: building it needs" \
                     "the network once.$unlisted" >&2
                 return 1
@@ -182,13 +172,13 @@ ensure_qt() {
         local lock
         exec {lock}>"$QT_PREFIX.lock"
         if ! flock --nonblock "$lock"; then
-            echo "Waiting for another run that is building $(qt_shown "$QT_PREFIX")"
+            echo "Waiting for another run that is building $QT_PREFIX"
             flock "$lock"
         fi
         [ -f "$QT_PREFIX/.complete" ] || build_qt "$cache" "$key" "$version" "$source_dir"
         exec {lock}>&-
     fi
-    echo "$QT_NAME: $(qt_shown "$QT_PREFIX")"
+    echo "$QT_NAME: $QT_PREFIX"
 }
 
 # The signals a build stops on, with the status the script then ends with.
@@ -217,8 +207,8 @@ build_qt() {
     done
     rm -rf "$QT_BUILD_WORK" "$QT_BUILD_PREFIX"
     mkdir -p "$QT_BUILD_WORK/build" && : >"$QT_BUILD_LOG" || exit 1
-    echo "Building $QT_NAME $version once, into $(qt_shown "$QT_BUILD_PREFIX"); the log is" \
-        "$(qt_shown "$QT_BUILD_LOG")."
+    echo "Building $QT_NAME $version once, into $QT_BUILD_PREFIX; the log is" \
+        "$QT_BUILD_LOG."
     if [ -z "$source_dir" ]; then
         qt_step "1/4 fetching and unpacking the source" "" fetch_qt_source "$version"
         source_dir=$QT_BUILD_WORK/source
@@ -307,7 +297,7 @@ qt_step() {
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$QT_BUILD_LOG" >&2
         echo "$QT_NAME: ${label#* } failed (status $status); the log is" \
-            "$(qt_shown "$QT_BUILD_LOG")" >&2
+            "$QT_BUILD_LOG" >&2
         exit 1
     fi
 }
@@ -316,7 +306,7 @@ qt_step() {
 # removes the build folder and the unfinished Qt.
 discard_qt_build() {
     echo "The $QT_NAME build stopped; removing its folders, keeping its log" \
-        "$(qt_shown "$QT_BUILD_LOG")" >&2
+        "$QT_BUILD_LOG" >&2
     if [ -n "$QT_STEP_GROUP" ]; then
         kill -TERM -- "-$QT_STEP_GROUP" 2>/dev/null || true
         # A compiler may take a moment to end; none may still write into the folders once they
