@@ -31,17 +31,28 @@ run_stage() {
     return "$status"
 }
 
+# stage_running PID: whether the process PID still runs (and is not just waiting to be reaped).
+stage_running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # After the program's name, in parentheses that may hold anything.
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+
 # finish_stage NAME: waits for the stage NAME, shows its log and fails with its status if it
 # failed.
 finish_stage() {
     local pid log started status=0
     read -r pid log started <<<"${BACKGROUND_STAGES[$1]}"
-    ! kill -0 "$pid" 2>/dev/null ||
+    ! stage_running "$pid" ||
         echo "(waiting for $1, in the background for $(elapsed "$started") so far)"
     wait "$pid" || status=$?
     unset "BACKGROUND_STAGES[$1]"
-    echo "-- $1, after $(elapsed "$started") in the background:"
-    cat "$log"
+    if [ -s "$log" ]; then
+        echo "-- $1, after $(elapsed "$started") in the background:"
+        cat "$log"
+    fi
     [ "$status" -eq 0 ] || { echo "$1 failed (status $status)" >&2; return "$status"; }
 }
 

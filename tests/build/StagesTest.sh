@@ -8,6 +8,7 @@
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
 project=$(realpath "$1")
+. "$project/scripts/lib/stages.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -66,8 +67,7 @@ stopped() {
     for sleeper in $(<"$marks"); do
         # A sleep just killed is gone once this machine's first process has reaped it.
         for tries in $(seq 100); do
-            kill -0 "$sleeper" 2>/dev/null || continue 2
-            [ "$(ps -o stat= -p "$sleeper")" != Z ] || continue 2
+            stage_running "$sleeper" || continue 2
             sleep 0.05
         done
         fail "$row: the stage's sleep $sleeper still runs"
