@@ -10,6 +10,10 @@ set(STATCALC_SCREENSHOT_BASE_URL "" CACHE STRING
 set(STATCALC_PACKAGE_CONTACT "statcalc maintainers <maintainers@example.org>" CACHE STRING
     "Maintainer of the Debian package, as: name <address>")
 
+# The installed files and the Debian package are tested there (the suites need nothing of Linux's
+# own to run).
+set(STATCALC_PLATFORM_TESTS ${PROJECT_SOURCE_DIR}/targets/linux/tests)
+
 install(TARGETS statcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(CMAKE_SYSTEM_NAME STREQUAL Linux)
     # Binds every symbol at start-up, so that the whole relocation table can be made read-only.

@@ -18,6 +18,10 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} --codepage=65001")
 # Stripped: the symbols would double the size of the file and help no user.
 target_link_options(statcalc PRIVATE -s)
 
+# The suites run under Wine (tests/TestPlatform.cmake); the Windows build's own tests check the exe
+# and its packages.
+set(STATCALC_PLATFORM_TESTS ${PROJECT_SOURCE_DIR}/targets/windows/tests)
+
 include(targets/windows/DllSearch.cmake)
 include(targets/windows/LicenceTable.cmake)
 include(targets/windows/ZipAndInstaller.cmake)
