@@ -50,7 +50,7 @@ finish_stage() {
     wait "$pid" || status=$?
     unset "BACKGROUND_STAGES[$1]"
     if [ -s "$log" ]; then
-        echo "-- $1, after $(elapsed "$started") in the background:"
+        echo "[$1, after $(elapsed "$started") in the background:]"
         cat "$log"
     fi
     [ "$status" -eq 0 ] || { echo "$1 failed (status $status)" >&2; return "$status"; }
