@@ -186,9 +186,12 @@ async function openPuppeteer(name) {
             await page.keyboard.type(text);
         },
         press: pressChord,
-        setViewport: (width, height, { mobile = false, hasTouch = false } = {}) =>
-            page.setViewport({ width, height, isMobile: chromium && mobile,
-                hasTouch: chromium && hasTouch }),
+        // Firefox's BiDi takes the viewport alone: puppeteer's setViewport also overrides the
+        // screen's orientation, a command that Firefox ESR 140 (Debian 12's point release) does
+        // not know, and Firefox has no touch or mobile emulation to go with it anyway.
+        setViewport: (width, height, { mobile = false, hasTouch = false } = {}) => chromium
+            ? page.setViewport({ width, height, isMobile: mobile, hasTouch })
+            : page.mainFrame().browsingContext.setViewport({ viewport: { width, height } }),
         consoleMessages: async () => [...consoleMessages],
         screenshot: async (path) => { await page.screenshot({ path }); },
         // Chromium's accessibility tree as assistive technology gets it.
