@@ -8,7 +8,7 @@ QT_NAME="Qt for Windows"
 QT_SOURCE_PACKAGE=qtbase-opensource-src
 QT_LISTED_PACKAGE=qtbase5-dev
 QT_KEY_PREFIX=qt
-QT_PATCHES=()
+QT_PATCHES=(targets/windows/qt-windowsvista-style-features.patch)
 QT_BUILD_SYSTEM="make"
 # What a build with these options compiles: 1060 files of Debian 12's qtbase 5.15.8.
 QT_TYPICAL_COMPILES=1060
@@ -34,6 +34,17 @@ QT_CONFIGURE_OPTIONS=(-opensource -confirm-license -static -static-runtime -rele
     -no-feature-fontcombobox -no-feature-pdf -no-feature-textodfwriter
     -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
     -no-feature-systemtrayicon
+    -no-feature-style-stylesheet -no-feature-cssparser -no-feature-statemachine
+    -no-feature-gestures -no-feature-scroller -no-feature-mimetype -no-feature-big_codecs
+    -no-feature-codecs -no-feature-timezone -no-feature-jalalicalendar
+    -no-feature-islamiccivilcalendar -no-feature-hijricalendar -no-feature-sharedmemory
+    -no-feature-systemsemaphore -no-feature-filesystemwatcher -no-feature-commandlineparser
+    -no-feature-topleveldomain -no-feature-tabwidget -no-feature-toolbox -no-feature-splitter
+    -no-feature-dockwidget -no-feature-commandlinkbutton -no-feature-progressbar -no-feature-dial
+    -no-feature-desktopservices -no-feature-picture -no-feature-imageformat_ppm
+    -no-feature-imageformat_xbm -no-feature-itemviews -no-feature-itemmodel -no-feature-textedit
+    -no-feature-spinbox -no-feature-combobox -no-feature-inputdialog -no-feature-stackedwidget
+    -no-feature-scrollarea
     -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
     # One section per function and object, so the exe's linker can drop what it does not use.
     'QMAKE_CFLAGS+=-ffunction-sections -fdata-sections'
