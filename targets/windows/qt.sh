@@ -25,18 +25,19 @@ QT_TYPICAL_COMPILES=964
 # views and models (with combo boxes and completers), spin boxes, text edits, stacked, tab, dock,
 # splitter, tool box and scroll area widgets, style sheets, and every dialog but the message box.
 # Of Core and Gui, none of the code uses the state machine, gestures and kinetic scrolling, the
-# MIME database, text codecs beyond UTF and the system's code page, time zones, calendars other
-# than the Gregorian one, shared memory and system semaphores, the file-system watcher, the
+# MIME database, text codecs beyond UTF, Latin-1 and the system's code page, time zones, calendars
+# other than the Gregorian one, shared memory and system semaphores, the file-system watcher, the
 # command-line parser, the top-level domain list, desktop services, QPicture, PPM and XBM images,
 # or Markdown (which only -no-libmd4c turns off; -no-feature-textmarkdownreader is ignored).
-# Staying all the same: drag and drop, which the line edits offer; the tab bar, scroll bar and
+# Kept all the same: drag and drop, which the line edits offer; the tab bar, scroll bar and
 # slider, which the windowsvista style uses unconditionally; regular expressions, which the
 # windows plugin's file dialog helper needs; validators, as the form's tests ask each field for
 # its own; and the uic tool, which qtbase always builds and Qt's CMake package for Widgets requires.
 # The windowsvista style refers to item views, spin boxes, text edits, the input dialog and tab
 # widgets without asking whether they are configured; the patch adds those checks.
-# That spares a build, whose time decides how long a first run takes on a small machine, 96 of
-# the 1060 files it compiled before, among them the heaviest of the widgets.
+# That spares 96 of the 1060 files the build compiled before, among them the heaviest widgets: on
+# 2 cores the build, whose time decides how long a first run takes on a small machine, takes 12
+# minutes instead of 13 1/2.
 QT_CONFIGURE_OPTIONS=(-opensource -confirm-license -static -static-runtime -release
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
     -nomake examples -nomake tests -no-opengl -no-vulkan -no-feature-direct2d -no-dbus -no-icu

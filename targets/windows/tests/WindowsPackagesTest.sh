@@ -35,9 +35,13 @@ unzip -q "$zip" -d "$work/zip" || fail "could not unpack $zip"
 cmp "$work/zip/$package/statcalc.exe" "$exe" || fail "the zip's statcalc.exe is not the one built"
 for file in LICENSE.txt licenses/NOTICE.txt licenses/Qt-LGPL-3.0.txt licenses/Qt-GPL-3.0.txt \
     licenses/freetype.txt licenses/harfbuzz.txt licenses/pcre2.txt licenses/zlib.txt \
-    licenses/libpng.txt licenses/double-conversion.txt licenses/md4c.txt licenses/mingw-w64.txt \
+    licenses/libpng.txt licenses/double-conversion.txt licenses/mingw-w64.txt \
     licenses/gcc-runtime.txt; do
     [ -s "$work/zip/$package/$file" ] || fail "the zip lacks $file"
+done
+# Nor more: the trimmed Qt links neither Markdown, the CJK and TSCII codecs nor the domain list.
+for file in md4c.txt codec-big5.txt codec-tscii.txt public-suffix-list.txt; do
+    [ ! -e "$work/zip/$package/licenses/$file" ] || fail "the zip carries $file for code not linked in"
 done
 grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$work/zip/$package/licenses/Qt-LGPL-3.0.txt" ||
     fail "Qt-LGPL-3.0.txt is not the LGPL"
