@@ -4,13 +4,23 @@
 
 declare -gA BACKGROUND_STAGES=()
 
+# in_stage COMMAND [ARGS...]: COMMAND in a stage's subshell, without the script's traps. A subshell
+# does not run them, but `trap -p` still shows them there, so a helper that keeps its caller's
+# traps and restores them (build_qt, in_debian_root) would make them the stage's own: the
+# script's EXIT trap, which removes the run's temporary folder, would then run when the stage
+# ends.
+in_stage() (
+    trap - EXIT HUP INT TERM
+    "$@"
+)
+
 # start_stage NAME LOG COMMAND [ARGS...]: runs COMMAND in the background, its output in the file
 # LOG, without a terminal to read from.
 start_stage() {
     local name=$1 log=$2
     shift 2
     set -m
-    "$@" </dev/null >"$log" 2>&1 &
+    in_stage "$@" </dev/null >"$log" 2>&1 &
     BACKGROUND_STAGES[$name]="$! $log $(date +%s)"
     set +m
 }
@@ -22,7 +32,7 @@ run_stage() {
     local name=$1 pid status=0
     shift
     set -m
-    "$@" </dev/null &
+    in_stage "$@" </dev/null &
     pid=$!
     BACKGROUND_STAGES[$name]="$pid - $(date +%s)"
     set +m

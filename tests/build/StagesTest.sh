@@ -25,6 +25,18 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 sleeper='sleep 300 & echo $! >>"$1"; sleep 301 & echo $! >>"$1"; wait'
 if [ "$mode" = finish ]; then
+    # The script's EXIT trap runs once, in the script: not when a stage that keeps and restores
+    # its caller's traps (as a Qt build does) ends.
+    trap 'echo "EXIT trap in $BASHPID" >>"$marks.exit"; stop_stages' EXIT
+    echo "$BASHPID" >"$marks.script"
+    . scripts/lib/traps.sh
+    keeps_traps() {
+        local saved=("EXIT=$(trap_command EXIT)")
+        trap ': a trap of the stage' EXIT
+        restore_traps "${saved[@]}"
+    }
+    start_stage keeps "$marks.keeps.log" keeps_traps
+    finish_stage keeps
     start_stage says "$marks.says.log" echo "said in the background"
     start_stage fails "$marks.fails.log" bash -c 'echo "about to fail"; exit 3'
     finish_stage says
@@ -87,4 +99,6 @@ out=$(<"$work/finish.out")
 for wanted in "said in the background" "about to fail" "fails failed (status 3)"; do
     grep -q -F -x "$wanted" <<<"$out" || { echo "$out" >&2; fail "finish: no line: $wanted"; }
 done
+[ "$(cat "$work/finish.exit")" = "EXIT trap in $(cat "$work/finish.script")" ] ||
+    { cat "$work/finish.exit" >&2; fail "finish: the script's EXIT trap ran in a stage"; }
 echo "PASS"
