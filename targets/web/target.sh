@@ -39,5 +39,6 @@ target_built() {
 target_tests() {
     # The test drivers from npm, as the lock file names them.
     npm ci --prefix targets/web/tests --ignore-scripts --no-audit --no-fund --loglevel=error
-    ctest --test-dir "$1" --output-on-failure
+    # The three engines' tests side by side, whatever the cores: each mostly waits on its browser.
+    ctest --test-dir "$1" --output-on-failure --parallel 3
 }
