@@ -36,9 +36,16 @@ target_built() {
     )
 }
 
-target_tests() {
-    # The test drivers from npm, as the lock file names them.
+# install_test_drivers: the test drivers from npm, as the lock file names them. Debian's npm 9, run
+# as root, keeps the owners that the packages' tarballs record (501, 1000), which are nobody here:
+# the files are made root's, as everything a run of root's leaves.
+install_test_drivers() {
     npm ci --prefix targets/web/tests --ignore-scripts --no-audit --no-fund --loglevel=error
+    [ "$(id -u)" -ne 0 ] || chown -R --no-dereference 0:0 targets/web/tests/node_modules
+}
+
+target_tests() {
+    install_test_drivers
     # The three engines' tests side by side, whatever the cores: each mostly waits on its browser.
     ctest --test-dir "$1" --output-on-failure --parallel 3
 }
