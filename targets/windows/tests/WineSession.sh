@@ -1,11 +1,12 @@
 # Sourced by the Windows tests' scripts that run statcalc.exe under Wine and an X server.
 . "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/fail.sh"
-# wait_for_window TITLE: the first window whose title matches the regular expression TITLE,
-# within a minute.
+# wait_for_window TITLE: the first window on screen whose title matches the regular expression
+# TITLE, within a minute. Wine names a window some 50 ms before it maps it, and a key pressed in
+# between goes to the screen's root window, lost: so only a mapped window counts.
 wait_for_window() {
     local windows=""
     for _ in $(seq 120); do
-        windows=$(xdotool search --name "$1" 2>/dev/null || true)
+        windows=$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)
         [ -z "$windows" ] || { echo "${windows%%$'\n'*}"; return 0; }
         sleep 0.5
     done
