@@ -76,10 +76,11 @@ target_is_released() {
 
 # target_place PURPOSE: where the loaded target builds for PURPOSE (build, test or release):
 # sets TARGET_PLACE_ROOT to () for this machine or to the Debian root's (SUITE NAME), and
-# TARGET_PLACE_PACKAGES to what goes there: its packages, with its tests' for "test" and always in
-# its own root.
+# TARGET_PLACE_PACKAGES to what goes there: its packages, with the compiler cache but for a
+# release, and with its tests' for "test"; its own root always holds all of them.
 target_place() {
     TARGET_PLACE_ROOT=("${TARGET_ROOT[@]}") TARGET_PLACE_PACKAGES=("${TARGET_PACKAGES[@]}")
+    [ ${#TARGET_ROOT[@]} -eq 0 ] && [ "$1" = release ] || TARGET_PLACE_PACKAGES+=(ccache)
     [ ${#TARGET_ROOT[@]} -eq 0 ] && [ "$1" != test ] ||
         TARGET_PLACE_PACKAGES+=("${TARGET_TEST_PACKAGES[@]}")
     if [ "$1" = release ] && [ ${#TARGET_RELEASE_ROOT[@]} -gt 0 ]; then
@@ -100,7 +101,8 @@ target_machine_packages() {
 
 # target_prepare PURPOSE: makes ready the place the loaded target builds in for PURPOSE: installs
 # its packages on this machine, or makes its Debian root with them; then builds its Qt if the
-# cache has none. Sets TARGET_PLACE (empty for this machine, else the root's folder) and
+# cache has none. Sets TARGET_PLACE (empty for this machine, else the root's folder),
+# TARGET_COMPILER_CACHE (the CMake options that compile through it, none for a release) and
 # TARGET_QT_PREFIX. Cheap once done, so that whatever builds calls it first.
 target_prepare() {
     target_place "$1"
@@ -111,12 +113,37 @@ target_prepare() {
         debian_root "${TARGET_PLACE_ROOT[@]}" "${TARGET_PLACE_PACKAGES[@]}"
         TARGET_PLACE=$DEBIAN_ROOT_DIR
     fi
+    target_compiler_cache "$1"
     TARGET_QT_PREFIX=""
     if [ -n "$TARGET_QT_RECIPE" ]; then
         ensure_qt "$TARGET_QT_RECIPE" "${STATCALC_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/statcalc}" \
             "${STATCALC_QT_SOURCE:-}"
         TARGET_QT_PREFIX=$QT_PREFIX
     fi
+}
+
+# target_compiler_cache PURPOSE: sets TARGET_COMPILER_CACHE to the CMake option that compiles the
+# loaded target through ccache, with a cache of the target's own beside the Debian roots (a root
+# sees that folder as /cache): a build in a new clone or an empty folder then compiles only what
+# changed. Paths count from the clone (CCACHE_BASEDIR, and CCACHE_NOHASHDIR for the build folder),
+# so that one clone's objects serve another; they are the same objects, as the builds map the
+# clone's path away (cmake/Reproducible.cmake). A release compiles everything itself, so that its
+# bytes come from the compilers alone: its option names no launcher, and a folder built through
+# the cache before drops it.
+target_compiler_cache() {
+    local cache=ccache/$TARGET_NAME here=$PWD launcher
+    if [ "$1" = release ]; then
+        launcher=""
+    else
+        mkdir -p "$(dirname "$DEBIAN_ROOTS_CACHE")/$cache"
+        if [ -n "$TARGET_PLACE" ]; then
+            cache=/cache/$cache here=/src
+        else
+            cache=$(dirname "$DEBIAN_ROOTS_CACHE")/$cache
+        fi
+        launcher="env;CCACHE_DIR=$cache;CCACHE_BASEDIR=$here;CCACHE_NOHASHDIR=true;ccache"
+    fi
+    TARGET_COMPILER_CACHE=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
 }
 
 # target_value NAME VARIABLE: the value that the declaration of target NAME gives VARIABLE.
@@ -166,7 +193,8 @@ target_made_files() {
 target_build() {
     local folder=$1 options
     shift
-    options=("${TARGET_CMAKE_OPTIONS[@]}" -DSTATCALC_SOURCE_DATE_EPOCH="$(commit_time)")
+    options=("${TARGET_CMAKE_OPTIONS[@]}" "${TARGET_COMPILER_CACHE[@]}"
+        -DSTATCALC_SOURCE_DATE_EPOCH="$(commit_time)")
     [ -z "$TARGET_QT_PREFIX" ] || options+=(-DSTATCALC_QT_PREFIX="$TARGET_QT_PREFIX")
     echo "Building $TARGET_NAME ($TARGET_SUMMARY) into $folder/"
     in_target_place build_in_place "$folder" "${options[@]}" "$@"
