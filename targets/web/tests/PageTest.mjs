@@ -72,23 +72,31 @@ async function press(engine, selector, touch) {
 
 const resultOpen = () => document.getElementById('result').open;
 
-// Types the case's texts into every field (emptying those the case leaves out), each field tapped
-// or clicked first, presses its button and waits for the result. Returns the result's text and the
-// console lines the click wrote.
+// Types the case's texts into the fields (emptying those the case leaves out), each field tapped or
+// clicked first, presses its button and waits for the result. A field that already holds its text
+// is left as it is, as a person would leave it: the cases come in pairs for the two buttons and
+// mostly differ from the one before in a field or two, so the table types some 130 fields of its
+// 900 and every text at least once. Every field's text is still checked before the button. Returns the result's text and the console lines the click wrote.
 async function compute(engine, testCase, touch = false) {
-    for (const suffix of fieldSuffixes) {
-        const selector = `#lineEdit_${suffix}`;
-        await press(engine, selector, touch);
-        await engine.type(selector, testCase.fields[suffix] ?? '', { replace: true });
-        expectEqual(await engine.evaluate((s) => document.querySelector(s).value, selector),
-            testCase.fields[suffix] ?? '',
-            `${engine.name}, ${testCase.name}: the text typed into ${selector}`);
+    const texts = fieldSuffixes.map((suffix) => testCase.fields[suffix] ?? '');
+    const held = () => engine.evaluate((ids) => ids.map((id) => document.getElementById(id).value),
+        fieldIds);
+    const before = await held();
+    for (const [index, id] of fieldIds.entries()) {
+        if (before[index] === texts[index])
+            continue;
+        await press(engine, `#${id}`, touch);
+        await engine.type(`#${id}`, texts[index], { replace: true });
     }
-    const before = (await engine.consoleMessages()).length;
+    for (const [index, text] of (await held()).entries()) {
+        expectEqual(text, texts[index],
+            `${engine.name}, ${testCase.name}: the text typed into #${fieldIds[index]}`);
+    }
+    const lines = (await engine.consoleMessages()).length;
     await press(engine, `#${testCase.button}`, touch);
     await engine.waitFor(resultOpen, 'the result');
     const text = await engine.evaluate(() => document.getElementById('report').textContent);
-    return { text, debugLines: (await engine.consoleMessages()).slice(before) };
+    return { text, debugLines: (await engine.consoleMessages()).slice(lines) };
 }
 
 async function closeResult(engine, touch = false) {
