@@ -100,9 +100,10 @@ target_machine_packages() {
 }
 
 # target_prepare PURPOSE: makes ready the place the loaded target builds in for PURPOSE: installs
-# its packages on this machine, or makes its Debian root with them; then builds its Qt if the
-# cache has none. Sets TARGET_PLACE (empty for this machine, else the root's folder),
-# TARGET_COMPILER_CACHE (target_compiler_cache) and TARGET_QT_PREFIX. Cheap once done, so that whatever builds calls it first.
+# its packages on this machine, or makes its Debian root with them; then builds its Qt if the cache
+# has none. Sets TARGET_PLACE (empty for this machine, else the root's folder),
+# TARGET_COMPILER_CACHE (target_compiler_cache) and TARGET_QT_PREFIX. Cheap once done, so that
+# whatever builds calls it first.
 target_prepare() {
     target_place "$1"
     TARGET_PLACE=""

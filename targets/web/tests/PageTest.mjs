@@ -76,7 +76,8 @@ const resultOpen = () => document.getElementById('result').open;
 // clicked first, presses its button and waits for the result. A field that already holds its text
 // is left as it is, as a person would leave it: the cases come in pairs for the two buttons and
 // mostly differ from the one before in a field or two, so the table types some 130 fields of its
-// 900 and every text at least once. Every field's text is still checked before the button. Returns the result's text and the console lines the click wrote.
+// 900 and every text at least once. Every field's text is still checked before the button. Returns
+// the result's text and the console lines the click wrote.
 async function compute(engine, testCase, touch = false) {
     const texts = fieldSuffixes.map((suffix) => testCase.fields[suffix] ?? '');
     const held = () => engine.evaluate((ids) => ids.map((id) => document.getElementById(id).value),
