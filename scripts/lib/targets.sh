@@ -125,7 +125,7 @@ target_prepare() {
 # target_compiler_cache PURPOSE: sets TARGET_COMPILER_CACHE to the CMake option that compiles the
 # loaded target through ccache, with a cache of the target's own beside the Debian roots (a root
 # sees that folder as /cache): a build in a new clone or an empty folder then compiles only what
-# changed. Paths count from the clone (CCACHE_BASEDIR, and CCACHE_NOHASHDIR for the build folder),
+# changed. A target's objects take some 20 MB; 250 MB keep about a dozen commits' worth. Paths count from the clone (CCACHE_BASEDIR, and CCACHE_NOHASHDIR for the build folder),
 # so that one clone's objects serve another; they are the same objects, as the builds map the
 # clone's path away (cmake/Reproducible.cmake). A release compiles everything itself, so that its
 # bytes come from the compilers alone: its option names no launcher, and a folder built through
@@ -141,7 +141,8 @@ target_compiler_cache() {
         else
             cache=$(dirname "$DEBIAN_ROOTS_CACHE")/$cache
         fi
-        launcher="env;CCACHE_DIR=$cache;CCACHE_BASEDIR=$here;CCACHE_NOHASHDIR=true;ccache"
+        launcher="env;CCACHE_DIR=$cache;CCACHE_MAXSIZE=250M;CCACHE_BASEDIR=$here"
+        launcher+=";CCACHE_NOHASHDIR=true;ccache"
     fi
     TARGET_COMPILER_CACHE=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
 }
