@@ -1,5 +1,14 @@
 # Sourced by the libraries whose functions set traps for a while (scripts/lib/debian-roots.sh,
-# scripts/lib/qt.sh): the caller's traps are read before and set back after, never reset.
+# scripts/lib/qt.sh): the caller's traps are read before and set back after, never reset; and by
+# the scripts that start work of their own in the background, to end it when they are stopped.
+
+# exit_on_stop: a stop (SIGHUP, SIGINT, SIGTERM) ends this shell with the status the signal gives,
+# through its EXIT trap, which ends what it started.
+exit_on_stop() {
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
 
 # trap_command SIGNAL: the command of this shell's trap on SIGNAL (EXIT too), empty if it has
 # none.
