@@ -6,20 +6,23 @@
 #include "ui/ShowSearchResult.h"
 
 #include <QDebug>
+#include <QPushButton>
 #include <QString>
 
 namespace {
 
-// Computes the report of the fields as they stand and writes the search's debug messages. The
-// core computes in the default floating-point state and ends with the text: the box's nested
-// event loop runs painting and input code that must see, and may change, the thread's own state.
+// Computes the report of the fields as they stand; the boss search writes each step's stat, the
+// last one too, to the debug output. The core computes in the default floating-point state and
+// ends with the text: the box's nested event loop runs painting and input code that must see,
+// and may change, the thread's own state.
 QString computeReport(const MainWindowForm& form, statcalc::TargetKind target)
 {
     const statcalc::SearchReport report =
         statcalc::searchReport(target, statcalc::readFieldTexts(form));
-    // Each message is already the text the stream shows for a string: the number in quotes.
-    for (const std::u16string& message : report.debugMessages)
-        qDebug().noquote() << QString::fromStdU16String(message);
+    if (target == statcalc::TargetKind::Boss) {
+        for (const statcalc::SearchStep& step : report.steps)
+            qDebug() << QString::number(static_cast<int>(step.stat));
+    }
     return QString::fromStdU16String(report.text);
 }
 
@@ -28,6 +31,9 @@ QString computeReport(const MainWindowForm& form, statcalc::TargetKind target)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), form(new MainWindowForm)
 {
     form->setupUi(this);
+    connect(form->pushButton, &QPushButton::clicked, this, &MainWindow::on_pushButton_clicked);
+    connect(form->pushButton_normal, &QPushButton::clicked, this,
+            &MainWindow::on_pushButton_normal_clicked);
 }
 
 MainWindow::~MainWindow() = default;

@@ -17,7 +17,7 @@ public:
     ~MainWindow() override;
 
 private slots:
-    // Connected by name to the buttons "보스몹" (pushButton) and "일반몹" (pushButton_normal).
+    // Connected to the buttons "보스몹" (pushButton) and "일반몹" (pushButton_normal).
     void on_pushButton_clicked();
     void on_pushButton_normal_clicked();
 

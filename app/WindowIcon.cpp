@@ -1,10 +1,10 @@
 // Not on Windows, where the program's icon resource is the window's icon. Elsewhere a window
 // shows the icon the program gives it: in the browser the title bars of the window and the result
 // box (Qt's logo otherwise), on Linux the title bar where the window manager draws one.
+#include "app/WindowIcon.h"
+
 #include <QGuiApplication>
 #include <QIcon>
-
-namespace {
 
 void useCalculatorIcon()
 {
@@ -13,8 +13,3 @@ void useCalculatorIcon()
         icon.addFile(QStringLiteral(":/icons/statcalc-%1.png").arg(size), QSize(size, size));
     QGuiApplication::setWindowIcon(icon);
 }
-
-} // namespace
-
-// Runs inside the QApplication constructor, before any window is made.
-Q_COREAPP_STARTUP_FUNCTION(useCalculatorIcon)

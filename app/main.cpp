@@ -1,6 +1,7 @@
 #include "app/AppId.h"
 #include "app/HighDpi.h"
 #include "app/MainWindow.h"
+#include "app/WindowIcon.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Lets Wayland compositors match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+    useCalculatorIcon();
     MainWindow window;
     window.show();
     return application.exec();

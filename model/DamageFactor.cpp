@@ -1,23 +1,17 @@
 #include "model/DamageFactor.h"
 
+#include "model/GameConstants.h"
 #include "model/IntegerConversion.h"
 
 namespace statcalc {
 
-namespace {
-
-// The factor of a given damage sum, with the monster's fraction unrounded, as the initial factor
-// of a search takes it. (dsf * df) is exact at extended precision, so the grouping
-// critFactor * (df * dsf) of the normal variant gives the same value.
-Extended factorOfSum(std::int32_t damageSum, float ignoreDefence, float critRate, float critDamage,
-                     float monsterDefence)
+std::int32_t damageSum(TargetKind target, Extended damage, Extended bossDamage)
 {
-    const Extended product = static_cast<Extended>(damageStatFactor(damageSum)) *
-                             defenceFactor(ignoreDefence, monsterDefenceFraction(monsterDefence));
-    return product * critFactor(critRate, critMultiplier(critDamage));
+    const std::int32_t damagePart = truncateToInt(damage);
+    if (target == TargetKind::Normal)
+        return damagePart;
+    return saturatingAdd(damagePart, truncateToInt(bossDamage));
 }
-
-} // namespace
 
 float damageStatFactor(std::int32_t damageSum)
 {
@@ -47,17 +41,14 @@ Extended monsterDefenceFraction(float monsterDefence)
     return monsterDefence * kPercent;
 }
 
-Extended bossDamageFactor(std::int32_t damage, std::int32_t bossDamage, float ignoreDefence,
-                          float critRate, float critDamage, float monsterDefence)
+// The product of the first two parts, two floats, is exact at extended precision, so no grouping
+// of the three parts gives another value.
+Extended damageFactor(std::int32_t damageSum, float ignoreDefence, float critRate, float critDamage,
+                      float monsterDefence)
 {
-    return factorOfSum(saturatingAdd(damage, bossDamage), ignoreDefence, critRate, critDamage,
-                       monsterDefence);
-}
-
-Extended normalDamageFactor(std::int32_t damage, std::int32_t /*bossDamage*/, float ignoreDefence,
-                            float critRate, float critDamage, float monsterDefence)
-{
-    return factorOfSum(damage, ignoreDefence, critRate, critDamage, monsterDefence);
+    const Extended product = static_cast<Extended>(damageStatFactor(damageSum)) *
+                             defenceFactor(ignoreDefence, monsterDefenceFraction(monsterDefence));
+    return product * critFactor(critRate, critMultiplier(critDamage));
 }
 
 } // namespace statcalc

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "number/ExtendedPrecision.h"
+#include "model/TargetKind.h"
+#include "number/Extended.h"
 
 #include <cstdint>
 
@@ -11,7 +12,12 @@ namespace statcalc {
 // All percent values are plain numbers of percent (25 means 25 %). Real arguments are taken at
 // whatever precision the caller holds them, since some candidate totals are passed unrounded.
 
-// 1 + s/100 for the integer sum of the damage percents that count.
+// The integer sum of the damage percents that count: damage and boss damage enter as truncated
+// integers, truncated afresh at every evaluation, and their sum saturates at the int range;
+// against a normal monster boss damage does not count.
+std::int32_t damageSum(TargetKind target, Extended damage, Extended bossDamage);
+
+// 1 + s/100 for the sum of the damage percents that count (damageSum).
 float damageStatFactor(std::int32_t damageSum);
 
 // 1 - (1 - ignoreDefence/100) * monsterFraction, where monsterFraction is the monster's defence
@@ -28,13 +34,9 @@ float critFactor(Extended critRate, float critMultiplier);
 // monsterDefence/100, unrounded.
 Extended monsterDefenceFraction(float monsterDefence);
 
-// The whole factor against a boss: damage and boss damage both count. The sum of the two
-// saturates at the int range.
-Extended bossDamageFactor(std::int32_t damage, std::int32_t bossDamage, float ignoreDefence,
-                          float critRate, float critDamage, float monsterDefence);
-
-// The whole factor against a normal monster: bossDamage is accepted and has no effect.
-Extended normalDamageFactor(std::int32_t damage, std::int32_t bossDamage, float ignoreDefence,
-                            float critRate, float critDamage, float monsterDefence);
+// The whole factor of the typed stats, with the monster's fraction unrounded, for the sum of the
+// damage percents that count (damageSum).
+Extended damageFactor(std::int32_t damageSum, float ignoreDefence, float critRate, float critDamage,
+                      float monsterDefence);
 
 } // namespace statcalc

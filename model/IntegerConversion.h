@@ -1,6 +1,6 @@
 #pragma once
 
-#include "number/ExtendedPrecision.h"
+#include "number/Extended.h"
 
 #include <cstdint>
 

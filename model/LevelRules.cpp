@@ -1,5 +1,7 @@
 #include "model/LevelRules.h"
 
+#include "model/GameConstants.h"
+
 namespace statcalc {
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "number/ExtendedPrecision.h"
 #include "model/StatKind.h"
+#include "number/Extended.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "number/DecimalToDouble.h"
 
 #include "number/BigUnsigned.h"
+#include "number/Ieee754.h"
 
-#include <cstring>
 #include <string>
 
 namespace statcalc {
@@ -25,13 +25,6 @@ constexpr std::int64_t kUnderflowDecimalExponent = -324;
 // tail is never all zeros, as trailing zeros are gone).
 constexpr std::size_t kMaxSignificantDigits = 780;
 
-double fromBits(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 } // namespace
 
 double decimalToDouble(std::string_view digits, std::int64_t exponent)
@@ -47,7 +40,7 @@ double decimalToDouble(std::string_view digits, std::int64_t exponent)
     // The value lies in [10^(magnitude - 1), 10^magnitude).
     const std::int64_t magnitude = static_cast<std::int64_t>(digits.size()) + exponent;
     if (magnitude - 1 >= kOverflowDecimalExponent)
-        return fromBits(kInfinityBits);
+        return fromBits<double>(kInfinityBits);
     if (magnitude <= kUnderflowDecimalExponent)
         return 0.0;
     std::string kept(digits.substr(0, kMaxSignificantDigits));
@@ -108,12 +101,12 @@ double decimalToDouble(std::string_view digits, std::int64_t exponent)
     }
 
     if (significand < kHiddenBit)
-        return fromBits(significand);
+        return fromBits<double>(significand);
     const int biasedExponent = kSignificandBits - 1 - scale + kExponentBias;
     if (biasedExponent >= 0x7ff)
-        return fromBits(kInfinityBits);
-    return fromBits(std::uint64_t{static_cast<std::uint32_t>(biasedExponent)} << 52 |
-                    (significand & (kHiddenBit - 1)));
+        return fromBits<double>(kInfinityBits);
+    return fromBits<double>(std::uint64_t{static_cast<std::uint32_t>(biasedExponent)} << 52 |
+                            (significand & (kHiddenBit - 1)));
 }
 
 } // namespace statcalc

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "number/Ieee754.h"
+
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -422,22 +423,6 @@ enum class Order
     return (ma < mb) != aNegative ? Order::Less : Order::Greater;
 }
 
-// Floats and doubles are read from and written to their bits; their integer bit is implicit.
-template <typename Interchange, typename Bits> Bits bitsOf(Interchange value)
-{
-    static_assert(sizeof(Interchange) == sizeof(Bits));
-    Bits bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-template <typename Interchange, typename Bits> Interchange fromBits(Bits bits)
-{
-    Interchange value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 [[gnu::always_inline]] inline Extended fromInterchange(const BinaryFormat& format,
                                                        std::uint64_t bits)
 {
@@ -499,14 +484,12 @@ template <typename Interchange, typename Bits> Interchange fromBits(Bits bits)
 } // namespace extended_detail
 
 inline Extended::Extended(float value)
-    : Extended(extended_detail::fromInterchange(
-          extended_detail::kFloatFormat, extended_detail::bitsOf<float, std::uint32_t>(value)))
+    : Extended(extended_detail::fromInterchange(extended_detail::kFloatFormat, bitsOf(value)))
 {
 }
 
 inline Extended::Extended(double value)
-    : Extended(extended_detail::fromInterchange(
-          extended_detail::kDoubleFormat, extended_detail::bitsOf<double, std::uint64_t>(value)))
+    : Extended(extended_detail::fromInterchange(extended_detail::kDoubleFormat, bitsOf(value)))
 {
 }
 

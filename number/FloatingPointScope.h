@@ -10,8 +10,8 @@ namespace statcalc {
 // floating point remains: a few float comparisons and conversions in the search and the report,
 // whose results subnormals flushed to zero would change. The thread's own state is not to be
 // trusted: any library loaded into the process (drivers, input methods, overlays) may change
-// rounding, flushing or exception masks. On destruction the state found at construction comes back whole,
-// flags included.
+// rounding, flushing or exception masks. On destruction the state found at construction comes back
+// whole, flags included.
 //
 // On x86-64 that state is MXCSR; on ARM64 FPCR, with the flags in FPSR. WebAssembly has no
 // floating-point state: it always rounds to nearest and never traps, so there is nothing to do.

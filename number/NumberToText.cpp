@@ -1,9 +1,8 @@
 #include "number/NumberToText.h"
 
 #include "number/BigUnsigned.h"
+#include "number/Ieee754.h"
 #include "number/SignificantDigits.h"
-
-#include <cstring>
 
 namespace statcalc {
 
@@ -50,16 +49,13 @@ std::string decimalForm(std::string digits, int pointPosition)
 
 std::u16string doubleToText(double value)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
-    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7ff} << 52;
-    if (magnitudeBits > kInfinityBits)
+    const DecodedDouble decoded = decodeDouble(value);
+    const bool negative = decoded.negative;
+    if (decoded.isNaN)
         return u"nan";
-    if (magnitudeBits == kInfinityBits)
+    if (decoded.isInfinite)
         return negative ? u"-inf" : u"inf";
-    if (magnitudeBits == 0)
+    if (decoded.significand == 0)
         return u"0";
 
     const SignificantDigits rounded = significantDigits(value, kSignificantDigits);

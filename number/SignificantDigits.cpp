@@ -1,34 +1,19 @@
 #include "number/SignificantDigits.h"
 
 #include "number/BigUnsigned.h"
+#include "number/Ieee754.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace statcalc {
 
-namespace {
-
-constexpr int kFractionBits = 52;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
-constexpr int kExponentMask = 0x7ff;
-// value = significand × 2^(exponent field - kScaleBias), the exponent field taken as 1 for
-// subnormals.
-constexpr int kScaleBias = 1075;
-
-} // namespace
-
 SignificantDigits significantDigits(double value, int count)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int exponentField = static_cast<int>(bits >> kFractionBits) & kExponentMask;
-    std::uint64_t significand = bits & kFractionMask;
-    if (exponentField != 0)
-        significand |= kFractionMask + 1;
+    const DecodedDouble decoded = decodeDouble(value);
+    const std::uint64_t significand = decoded.significand;
     if (significand == 0)
         return {};
-    const int binaryExponent = (exponentField == 0 ? 1 : exponentField) - kScaleBias;
+    const int binaryExponent = decoded.exponent;
 
     // The exact value as a decimal integer times a power of ten: m × 2^-n = m × 5^n × 10^-n.
     BigUnsigned exact(significand);

@@ -2,9 +2,9 @@
 
 #include "number/CLocaleNumberText.h"
 #include "number/DecimalToDouble.h"
+#include "number/Extended.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -62,68 +62,24 @@ std::optional<double> decimalNumber(std::string_view text)
         return std::nullopt;
 
     const double magnitude = decimalToDouble(digits, exponent);
-    // A nonzero number lost to underflow gives +0, whatever its sign. The zero is told by its
-    // bits: a comparison would take subnormals for zero where the hardware flushes them.
-    std::uint64_t magnitudeBits;
-    std::memcpy(&magnitudeBits, &magnitude, sizeof magnitudeBits);
-    if (magnitudeBits == 0 && digits.find_first_not_of('0') != std::string::npos)
+    // A nonzero number lost to underflow gives +0, whatever its sign. The zero is told in the
+    // extended format: a hardware comparison would take subnormals for zero where it flushes them.
+    if (Extended(magnitude) == 0 && digits.find_first_not_of('0') != std::string::npos)
         return 0.0;
     return negative ? -magnitude : magnitude;
 }
 
-// The double as Qt rounds it to float, computed on the bit patterns.
+// The double as Qt rounds it to float: once, to nearest, except that every double above FLT_MAX
+// in magnitude gives infinity of its sign and a nonzero double that rounds to 0 gives +0. Compared
+// in the extended format, so that no hardware state flushes subnormals.
 float roundedToFloat(double value)
 {
-    constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
-    constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
-    constexpr std::uint64_t kFloatMaxAsDouble = 0x47efffffe0000000;
-    constexpr std::uint32_t kFloatSign = std::uint32_t{1} << 31;
-    constexpr std::uint32_t kFloatInfinity = 0x7f800000;
-    // value = significand × 2^(scale) for both formats' encodings.
-    constexpr int kDoubleScaleBias = 1075;
-    constexpr int kFloatSmallestScale = -149;
-    constexpr int kFloatFractionBits = 23;
-
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const std::uint32_t sign = (bits & kDoubleSign) != 0 ? kFloatSign : 0;
-    const std::uint64_t magnitudeBits = bits & ~kDoubleSign;
-    const auto floatOf = [](std::uint32_t floatBits) {
-        float result;
-        std::memcpy(&result, &floatBits, sizeof result);
-        return result;
-    };
-    if (magnitudeBits > kFloatMaxAsDouble)
-        return floatOf(sign | kFloatInfinity);
-    if (magnitudeBits == 0)
-        return floatOf(sign);
-
-    const int exponentField = static_cast<int>(magnitudeBits >> 52);
-    std::uint64_t significand = magnitudeBits & kDoubleFraction;
-    if (exponentField != 0)
-        significand |= kDoubleFraction + 1;
-    const int scale = (exponentField == 0 ? 1 : exponentField) - kDoubleScaleBias;
-    int topBit = 63;
-    while ((significand >> topBit) == 0)
-        --topBit;
-    // The float's unit in the last place: 24 bits below the top one, no finer than a subnormal's.
-    const int floatScale = std::max(scale + topBit - kFloatFractionBits, kFloatSmallestScale);
-    const int shift = floatScale - scale;
-    std::uint64_t floatSignificand = 0;
-    if (shift < 64) {
-        floatSignificand = significand >> shift;
-        const std::uint64_t rest = significand & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (floatSignificand & 1) != 0))
-            ++floatSignificand;
-    }
-    // Qt gives +0 for a nonzero double that rounds to float 0.
-    if (floatSignificand == 0)
-        return 0.0f;
-    // A carry into the next power of two lands on the next exponent's encoding by itself.
-    const auto biasedExponent = static_cast<std::uint32_t>(floatScale - kFloatSmallestScale);
-    return floatOf(sign | ((biasedExponent << kFloatFractionBits) +
-                           static_cast<std::uint32_t>(floatSignificand)));
+    const Extended exact(value);
+    if (fabs(exact) > Extended(std::numeric_limits<float>::max()))
+        return exact < 0 ? -std::numeric_limits<float>::infinity()
+                         : std::numeric_limits<float>::infinity();
+    const auto rounded = static_cast<float>(exact);
+    return Extended(rounded) == 0 && exact != 0 ? 0.0f : rounded;
 }
 
 } // namespace

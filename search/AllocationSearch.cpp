@@ -1,13 +1,10 @@
 #include "search/AllocationSearch.h"
 
 #include "model/DamageFactor.h"
-#include "model/IntegerConversion.h"
 #include "model/LevelRules.h"
-#include "number/NumberToText.h"
-#include "search/TargetKind.h"
+#include "model/TargetKind.h"
 
 #include <optional>
-#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,16 +47,6 @@ float totalOf(const SearchState& state, StatKind stat)
 Extended nextTotalOf(const SearchState& state, StatKind stat)
 {
     return nextLevelTotal(stat, totalOf(state, stat), state.levelsHeld[indexOf(stat)]);
-}
-
-// Damage and boss damage enter the factor as truncated integers, truncated afresh at every
-// evaluation; against a normal monster boss damage does not count.
-std::int32_t damageSum(TargetKind target, Extended damage, Extended bossDamage)
-{
-    const std::int32_t damagePart = truncateToInt(damage);
-    if (target == TargetKind::Normal)
-        return damagePart;
-    return saturatingAdd(damagePart, truncateToInt(bossDamage));
 }
 
 StepValues stepValues(TargetKind target, const SearchState& state, double monsterFraction)
@@ -172,31 +159,35 @@ template <TargetKind target> SearchResult runSearch(const StatInputs& inputs)
         target == TargetKind::Boss ? inputs.bossDamage : 0.0f;
     state.levelsHeld = inputs.levelsHeld;
 
-    const auto factorOfInputs = target == TargetKind::Boss ? bossDamageFactor : normalDamageFactor;
     // The initial factor takes the monster's fraction unrounded; the steps take it as a double.
-    const float initialFactor = static_cast<float>(factorOfInputs(
-        truncateToInt(inputs.damage), truncateToInt(inputs.bossDamage), inputs.ignoreDefence,
-        inputs.critRate, inputs.critDamage, inputs.monsterDefence));
+    const float initialFactor = static_cast<float>(
+        damageFactor(damageSum(target, inputs.damage, inputs.bossDamage), inputs.ignoreDefence,
+                     inputs.critRate, inputs.critDamage, inputs.monsterDefence));
     const double monsterFraction =
         static_cast<double>(monsterDefenceFraction(inputs.monsterDefence));
 
     auto points = static_cast<PointPool<target>>(inputs.statPoints);
-    std::vector<std::u16string> debugMessages;
+    std::vector<SearchStep> steps;
     // Every pass buys a level or ends; a stat stops being a candidate once it is past the cost
     // table, so at most 11 levels per stat are bought, whatever the points.
     for (;;) {
         const StepValues v = stepValues(target, state, monsterFraction);
         const std::optional<Choice> choice = chooseStat(target, state, v, monsterFraction);
-        if (choice && target == TargetKind::Boss)
-            debugMessages.push_back(u'"' + intToText(static_cast<std::int32_t>(choice->stat)) +
-                                    u'"');
-        if (!choice || !canPay<target>(points, choice->cost)) {
+        const bool bought = choice && canPay<target>(points, choice->cost);
+        if (bought) {
+            points = pay<target>(points, choice->cost);
+            buyLevel(target, choice->stat, state);
+        }
+        if (choice) {
+            steps.push_back(SearchStep{choice->stat, bought,
+                                       state.levelsHeld[indexOf(choice->stat)], choice->cost,
+                                       points});
+        }
+        if (!bought) {
             return SearchResult{state.levelsHeld, points, initialFactor,
                                 static_cast<Extended>(v.roundedProduct) * v.critFactor,
-                                std::move(debugMessages)};
+                                std::move(steps)};
         }
-        points = pay<target>(points, choice->cost);
-        buyLevel(target, choice->stat, state);
     }
 }
 

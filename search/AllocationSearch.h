@@ -6,12 +6,11 @@
 namespace statcalc {
 
 // Greedy search against a boss: buys one level at a time in the stat whose next level raises the
-// boss damage factor most per point, and stops the first time that level cannot be paid. Each
-// step's choice is handed out as a debug message of the result.
+// boss damage factor most per point, and stops the first time that level cannot be paid. The
+// result lists every step, the last one too.
 SearchResult runBossSearch(const StatInputs& inputs);
 
-// The same search against a normal monster, where boss damage does not count. It has no debug
-// messages.
+// The same search against a normal monster, where boss damage does not count.
 SearchResult runNormalSearch(const StatInputs& inputs);
 
 } // namespace statcalc

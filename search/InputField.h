@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StatKind.h"
+
 #include <array>
 #include <cstddef>
 
@@ -30,6 +32,14 @@ constexpr std::size_t indexOf(InputField field)
 {
     return static_cast<std::size_t>(field);
 }
+
+// The field that takes the levels already bought in the stat: they come in StatKind's order.
+constexpr InputField levelsFieldOf(StatKind stat)
+{
+    return static_cast<InputField>(indexOf(InputField::CritRateLevels) + indexOf(stat));
+}
+
+static_assert(levelsFieldOf(StatKind::BossDamage) == InputField::BossDamageLevels);
 
 // One value per input, indexed by InputField.
 template <typename T> using PerInput = std::array<T, kInputFieldCount>;

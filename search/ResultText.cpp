@@ -27,14 +27,14 @@ Extended roundHalfAwayFromZero(float x)
     return copysign(rounded, static_cast<Extended>(x));
 }
 
+} // namespace
+
 std::u16string pointsText(const std::variant<float, std::int32_t>& points)
 {
     if (const auto* asInt = std::get_if<std::int32_t>(&points))
         return intToText(*asInt);
     return doubleToText(static_cast<double>(std::get<float>(points)));
 }
-
-} // namespace
 
 float increasePercent(float initialFactor, Extended finalFactor)
 {

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "number/ExtendedPrecision.h"
+#include "number/Extended.h"
 #include "search/SearchResult.h"
 
+#include <cstdint>
 #include <string>
+#include <variant>
 
 namespace statcalc {
 
 // The growth of the damage factor in percent, rounded to two decimals (halves away from zero).
 float increasePercent(float initialFactor, Extended finalFactor);
+
+// Points as the report writes them: a float from the boss search, an int from the normal one.
+std::u16string pointsText(const std::variant<float, std::int32_t>& points);
 
 // The report's eight lines, joined by line feeds: the five levels, the points left, an empty
 // line and the increase in percent.

@@ -14,7 +14,7 @@ SearchReport searchReport(TargetKind target, const StatFieldTexts& texts)
     const StatInputs inputs = parseStatInputs(texts);
     SearchResult result =
         target == TargetKind::Boss ? runBossSearch(inputs) : runNormalSearch(inputs);
-    return SearchReport{searchResultText(result), std::move(result.debugMessages)};
+    return SearchReport{searchResultText(result), std::move(result.steps)};
 }
 
 } // namespace statcalc

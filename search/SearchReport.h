@@ -1,19 +1,19 @@
 #pragma once
 
+#include "model/TargetKind.h"
+#include "search/SearchStep.h"
 #include "search/StatInputs.h"
-#include "search/TargetKind.h"
 
 #include <string>
 #include <vector>
 
 namespace statcalc {
 
-// What one click shows: the report's eight lines and the search's debug messages, in the order
-// the search wrote them.
+// What one click gives: the report's eight lines and the search's steps in order.
 struct SearchReport
 {
     std::u16string text;
-    std::vector<std::u16string> debugMessages;
+    std::vector<SearchStep> steps;
 };
 
 // Parses the field texts, runs the search against the target and builds the report, all in the

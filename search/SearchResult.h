@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/StatKind.h"
-#include "number/ExtendedPrecision.h"
+#include "number/Extended.h"
+#include "search/SearchStep.h"
 
 #include <cstdint>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -21,9 +21,8 @@ struct SearchResult
     float initialFactor = 0;
     // The factor after the search, unrounded.
     Extended finalFactor = 0;
-    // The boss search's debug messages, one per step, the last one too: the chosen stat's number
-    // in double quotes, as Qt's debug stream writes a string. The normal search writes none.
-    std::vector<std::u16string> debugMessages;
+    // The search's steps in order, the last one (not bought) too.
+    std::vector<SearchStep> steps;
 };
 
 } // namespace statcalc

@@ -6,16 +6,19 @@ namespace statcalc {
 
 StatInputs parseStatInputs(const StatFieldTexts& texts)
 {
+    const auto text = [&texts](InputField field) {
+        return std::u16string_view(texts[indexOf(field)]);
+    };
     StatInputs inputs;
-    inputs.damage = textToFloat(texts.damage);
-    inputs.bossDamage = textToFloat(texts.bossDamage);
-    inputs.ignoreDefence = textToFloat(texts.ignoreDefence);
-    inputs.critRate = textToFloat(texts.critRate);
-    inputs.critDamage = textToFloat(texts.critDamage);
-    inputs.monsterDefence = textToFloat(texts.monsterDefence);
+    inputs.damage = textToFloat(text(InputField::Damage));
+    inputs.bossDamage = textToFloat(text(InputField::BossDamage));
+    inputs.ignoreDefence = textToFloat(text(InputField::IgnoreDefence));
+    inputs.critRate = textToFloat(text(InputField::CritRate));
+    inputs.critDamage = textToFloat(text(InputField::CritDamage));
+    inputs.monsterDefence = textToFloat(text(InputField::MonsterDefence));
     for (const StatKind stat : kAllStats)
-        inputs.levelsHeld[indexOf(stat)] = textToInt(texts.levelsHeld[indexOf(stat)]);
-    inputs.statPoints = textToInt(texts.statPoints);
+        inputs.levelsHeld[indexOf(stat)] = textToInt(text(levelsFieldOf(stat)));
+    inputs.statPoints = textToInt(text(InputField::StatPoints));
     return inputs;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/StatKind.h"
+#include "search/InputField.h"
 
 #include <cstdint>
 #include <string>
@@ -21,19 +22,8 @@ struct StatInputs
     std::int32_t statPoints = 0;
 };
 
-// The texts of the twelve fields, in the order they are read: UTF-16 code units as the form holds
-// them.
-struct StatFieldTexts
-{
-    std::u16string damage;
-    std::u16string bossDamage;
-    std::u16string ignoreDefence;
-    std::u16string critRate;
-    std::u16string critDamage;
-    std::u16string monsterDefence;
-    PerStat<std::u16string> levelsHeld;
-    std::u16string statPoints;
-};
+// The texts of the twelve fields, by InputField: UTF-16 code units as the form holds them.
+using StatFieldTexts = PerInput<std::u16string>;
 
 // Parses the field texts: totals with textToFloat, levels and points with textToInt. Nothing is
 // validated; a text that does not parse reads as 0.

@@ -1,11 +1,13 @@
 // The page's way into the computation, with no binding library: the page writes the twelve field
 // texts as UTF-16 into a buffer that this file hands out, runs one search, and reads the report and
-// the debug lines back as UTF-16 from this module's memory. Plain C functions keep the page's glue
-// a few lines long and the same for the WebAssembly and the JavaScript-only build.
+// the search's steps back as UTF-16 from this module's memory. Plain C functions keep the page's
+// glue a few lines long and the same for the WebAssembly and the JavaScript-only build.
 
+#include "model/TargetKind.h"
+#include "number/NumberToText.h"
+#include "search/ResultText.h"
 #include "search/SearchReport.h"
 #include "search/StatInputs.h"
-#include "search/TargetKind.h"
 
 #include <array>
 #include <cstddef>
@@ -16,18 +18,16 @@
 
 namespace {
 
+using statcalc::kInputFieldCount;
 using statcalc::StatFieldTexts;
-using statcalc::StatKind;
-
-// The fields in the order the page sends them: the form's focus order.
-constexpr std::size_t kFieldCount = 12;
 
 // One exchange at a time: the page is single-threaded and each search finishes before it returns.
 struct Exchange
 {
+    // The fields' texts one after the other, in the form's focus order, which is InputField's.
     std::u16string fieldTexts;
-    std::array<std::int32_t, kFieldCount> fieldLengths{};
-    // The report first, then one entry per debug line.
+    std::array<std::int32_t, kInputFieldCount> fieldLengths{};
+    // The report first, then one entry per step.
     std::vector<std::u16string> outputs;
 };
 
@@ -37,22 +37,18 @@ Exchange& exchange()
     return instance;
 }
 
-// Each member of StatFieldTexts in the page's field order.
-std::array<std::u16string*, kFieldCount> fieldsInPageOrder(StatFieldTexts& texts)
+// A step for the page: the stat's number, 1 if the level was bought and 0 if not, the level
+// reached, its cost and the points left, the numbers as the report writes them, apart by tabs.
+std::u16string stepText(const statcalc::SearchStep& step)
 {
-    auto& levels = texts.levelsHeld;
-    return {&texts.damage,
-            &texts.bossDamage,
-            &texts.ignoreDefence,
-            &texts.critRate,
-            &texts.critDamage,
-            &levels[statcalc::indexOf(StatKind::CritRate)],
-            &levels[statcalc::indexOf(StatKind::CritDamage)],
-            &levels[statcalc::indexOf(StatKind::IgnoreDefence)],
-            &levels[statcalc::indexOf(StatKind::Damage)],
-            &levels[statcalc::indexOf(StatKind::BossDamage)],
-            &texts.statPoints,
-            &texts.monsterDefence};
+    std::u16string text = statcalc::intToText(static_cast<std::int32_t>(step.stat));
+    for (const std::u16string& part :
+         {std::u16string(step.bought ? u"1" : u"0"), statcalc::intToText(step.levelReached),
+          statcalc::intToText(step.cost), statcalc::pointsText(step.pointsLeft)}) {
+        text.push_back(u'\t');
+        text.append(part);
+    }
+    return text;
 }
 
 // Splits the buffer by the lengths the page wrote; lengths that do not fit the buffer (a page
@@ -61,12 +57,11 @@ StatFieldTexts splitFieldTexts(const Exchange& data)
 {
     StatFieldTexts texts;
     std::size_t start = 0;
-    const std::array<std::u16string*, kFieldCount> fields = fieldsInPageOrder(texts);
-    for (std::size_t field = 0; field < kFieldCount; ++field) {
+    for (std::size_t field = 0; field < kInputFieldCount; ++field) {
         const std::int32_t length = data.fieldLengths[field];
         if (length < 0 || static_cast<std::size_t>(length) > data.fieldTexts.size() - start)
             break;
-        *fields[field] = data.fieldTexts.substr(start, static_cast<std::size_t>(length));
+        texts[field] = data.fieldTexts.substr(start, static_cast<std::size_t>(length));
         start += static_cast<std::size_t>(length);
     }
     return texts;
@@ -83,14 +78,14 @@ extern "C" {
     return exchange().fieldTexts.data();
 }
 
-// The length of each text in the buffer, in code units, in the page's field order.
+// The length of each text in the buffer, in code units, in the form's focus order.
 [[gnu::used]] std::int32_t* statcalc_field_lengths()
 {
     return exchange().fieldLengths.data();
 }
 
 // Runs the search against a boss (0) or a normal monster (1); returns how many outputs there
-// are: the report, then the debug lines.
+// are: the report, then the steps.
 [[gnu::used]] std::int32_t statcalc_search(std::int32_t target)
 {
     Exchange& data = exchange();
@@ -99,8 +94,8 @@ extern "C" {
     statcalc::SearchReport report = statcalc::searchReport(kind, splitFieldTexts(data));
     data.outputs.clear();
     data.outputs.push_back(std::move(report.text));
-    for (std::u16string& message : report.debugMessages)
-        data.outputs.push_back(std::move(message));
+    for (const statcalc::SearchStep& step : report.steps)
+        data.outputs.push_back(stepText(step));
     return static_cast<std::int32_t>(data.outputs.size());
 }
 

@@ -76,8 +76,8 @@ private slots:
     void castsByClassName();
     void eachButtonRunsItsOwnSearchOnceAndShowsOneBox_data();
     void eachButtonRunsItsOwnSearchOnceAndShowsOneBox();
-    void eachButtonIsConnectedOnceToItsSlotAndNothingElse_data();
-    void eachButtonIsConnectedOnceToItsSlotAndNothingElse();
+    void eachButtonReachesTheWindowByItsClickedSignalAlone_data();
+    void eachButtonReachesTheWindowByItsClickedSignalAlone();
     void aClickComputesAlikeWhateverStateItStartsIn_data();
     void aClickComputesAlikeWhateverStateItStartsIn();
     void closingTheWindowEndsTheEventLoopWithZero();
@@ -155,27 +155,24 @@ void MainWindowTest::eachButtonRunsItsOwnSearchOnceAndShowsOneBox()
     QCOMPARE(fieldContents(window), typed);
 }
 
-void MainWindowTest::eachButtonIsConnectedOnceToItsSlotAndNothingElse_data()
+void MainWindowTest::eachButtonReachesTheWindowByItsClickedSignalAlone_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QByteArray>("slot");
-    QTest::newRow("boss button") << "pushButton" << QByteArray(SLOT(on_pushButton_clicked()));
-    QTest::newRow("normal button")
-        << "pushButton_normal" << QByteArray(SLOT(on_pushButton_normal_clicked()));
+    QTest::newRow("boss button") << "pushButton";
+    QTest::newRow("normal button") << "pushButton_normal";
 }
 
-void MainWindowTest::eachButtonIsConnectedOnceToItsSlotAndNothingElse()
+void MainWindowTest::eachButtonReachesTheWindowByItsClickedSignalAlone()
 {
     QFETCH(QString, button);
-    QFETCH(QByteArray, slot);
 
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* pushButton = window.findChild<QPushButton*>(button);
-    QVERIFY(QObject::disconnect(pushButton, SIGNAL(clicked()), &window, slot.constData()));
-    QVERIFY(!QObject::disconnect(pushButton, SIGNAL(clicked()), &window, slot.constData()));
-    // With its one connection gone, a click reaches no search at all.
+    QVERIFY(QObject::disconnect(pushButton, SIGNAL(clicked(bool)), &window, nullptr));
+    QVERIFY(!QObject::disconnect(pushButton, nullptr, &window, nullptr));
+    // With its connection gone, a click reaches no search at all.
     const DebugCapture debug;
     QVERIFY(clickAndDismissBoxes(pushButton).isEmpty());
     QVERIFY(debug.lines().isEmpty());

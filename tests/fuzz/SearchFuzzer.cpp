@@ -15,8 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 using namespace statcalc;
 
@@ -45,15 +46,8 @@ StatFieldTexts fieldTextsOf(const std::uint8_t* data, std::size_t size)
                                     : std::u16string();
     };
     StatFieldTexts texts;
-    texts.damage = field(0);
-    texts.bossDamage = field(1);
-    texts.ignoreDefence = field(2);
-    texts.critRate = field(3);
-    texts.critDamage = field(4);
-    for (std::size_t stat = 0; stat < kStatCount; ++stat)
-        texts.levelsHeld[stat] = field(5 + static_cast<int>(stat));
-    texts.statPoints = field(10);
-    texts.monsterDefence = field(11);
+    for (std::size_t index = 0; index < texts.size(); ++index)
+        texts[index] = field(static_cast<int>(index));
     return texts;
 }
 
@@ -81,32 +75,36 @@ std::int64_t checkLevels(const StatInputs& in, const SearchResult& result)
     return bought;
 }
 
-// Replays the boss search's steps from its debug lines: each but a failing last one is a purchase
-// that the points held must pay for.
-void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64_t bought)
+// Replays a search's steps: each but a failing last one is a purchase that the points held must
+// pay for, at the stat's next price; the boss search holds its points as a float, the normal one
+// as an int.
+template <typename Points>
+void checkSteps(const StatInputs& in, const SearchResult& result, std::int64_t bought)
 {
-    const std::vector<std::u16string>& debugLines = result.debugMessages;
-    const auto steps = static_cast<std::int64_t>(debugLines.size());
+    const auto steps = static_cast<std::int64_t>(result.steps.size());
     check(steps == bought || steps == bought + 1,
-          "one debug line per purchase, plus one for a failed purchase test");
+          "one step per purchase, plus one for a failed purchase test");
+    const auto samePoints = [](Points a, Points b) { return a == b || (a != a && b != b); };
     PerStat<std::int32_t> levels = in.levelsHeld;
-    float points = static_cast<float>(in.statPoints);
-    for (std::int64_t step = 0; step < steps; ++step) {
-        const std::u16string& line = debugLines[static_cast<std::size_t>(step)];
-        check(line.size() == 3 && line.front() == u'"' && line.back() == u'"' && line[1] >= u'0' &&
-                  line[1] <= u'4',
-              "a debug line is a stat number in quotes");
-        const auto stat = static_cast<std::size_t>(line[1] - u'0');
+    auto points = static_cast<Points>(in.statPoints);
+    for (std::int64_t index = 0; index < steps; ++index) {
+        const SearchStep& step = result.steps[static_cast<std::size_t>(index)];
+        const std::size_t stat = indexOf(step.stat);
         const std::optional<std::int32_t> cost = nextLevelCost(levels[stat]);
-        check(cost.has_value(), "the chosen stat has a price");
-        if (step == bought) {
-            check(!(points >= static_cast<float>(*cost)),
-                  "the search stops only when it cannot pay");
-            break;
+        check(cost.has_value() && *cost == step.cost, "a step's cost is the stat's next price");
+        check(step.bought == (index < bought), "every step but a last one is bought");
+        check(step.bought == !(points < static_cast<Points>(step.cost)),
+              "a level is bought exactly when the points pay for it");
+        if (step.bought) {
+            if constexpr (std::is_same_v<Points, float>)
+                points = static_cast<float>(static_cast<Extended>(points) - step.cost);
+            else
+                points -= step.cost;
+            ++levels[stat];
         }
-        check(points >= static_cast<float>(*cost), "a purchase is paid for");
-        points = static_cast<float>(static_cast<Extended>(points) - *cost);
-        ++levels[stat];
+        check(step.levelReached == levels[stat], "a step's level is the level held after it");
+        check(samePoints(std::get<Points>(step.pointsLeft), points),
+              "a step's points are those left after it");
     }
     if (steps == bought) {
         for (const std::int32_t level : levels)
@@ -114,8 +112,7 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
                   "the search ends early only when nothing has a price");
     }
     check(levels == result.levelsHeld, "the replayed levels match the result");
-    const float remaining = std::get<float>(result.remainingPoints);
-    check(remaining == points || (remaining != remaining && points != points),
+    check(samePoints(std::get<Points>(result.remainingPoints), points),
           "the replayed points match the result");
 }
 
@@ -123,7 +120,6 @@ void checkBossSteps(const StatInputs& in, const SearchResult& result, std::int64
 // it bought.
 void checkNormalPoints(const StatInputs& in, const SearchResult& result, std::int64_t bought)
 {
-    check(result.debugMessages.empty(), "the normal search writes nothing");
     std::int64_t spent = 0;
     for (std::size_t stat = 0; stat < kStatCount; ++stat) {
         for (std::int32_t level = in.levelsHeld[stat]; level < result.levelsHeld[stat]; ++level)
@@ -141,11 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StatInputs in = parseStatInputs(fieldTextsOf(data, size));
 
     const SearchResult boss = runBossSearch(in);
-    checkBossSteps(in, boss, checkLevels(in, boss));
+    checkSteps<float>(in, boss, checkLevels(in, boss));
     checkReport(boss);
 
     const SearchResult normal = runNormalSearch(in);
-    checkNormalPoints(in, normal, checkLevels(in, normal));
+    const std::int64_t bought = checkLevels(in, normal);
+    checkSteps<std::int32_t>(in, normal, bought);
+    checkNormalPoints(in, normal, bought);
     checkReport(normal);
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "model/DamageFactor.h"
-#include "model/IntegerConversion.h"
 
 #include "../support/ExactValue.h"
 
@@ -13,27 +12,31 @@ using statcalc::testing::exact;
 
 namespace {
 
-// The typed inputs of one factor, damage and boss damage already truncated.
+// The typed inputs of one factor.
 struct FactorInputs
 {
-    int damage;
-    int bossDamage;
+    float damage;
+    float bossDamage;
     float ignoreDefence;
     float critRate;
     float critDamage;
     float monsterDefence;
 };
 
+Extended factorOf(TargetKind target, const FactorInputs& in)
+{
+    return damageFactor(damageSum(target, in.damage, in.bossDamage), in.ignoreDefence, in.critRate,
+                        in.critDamage, in.monsterDefence);
+}
+
 Extended bossFactorOf(const FactorInputs& in)
 {
-    return bossDamageFactor(in.damage, in.bossDamage, in.ignoreDefence, in.critRate, in.critDamage,
-                            in.monsterDefence);
+    return factorOf(TargetKind::Boss, in);
 }
 
 Extended normalFactorOf(const FactorInputs& in)
 {
-    return normalDamageFactor(in.damage, in.bossDamage, in.ignoreDefence, in.critRate,
-                              in.critDamage, in.monsterDefence);
+    return factorOf(TargetKind::Normal, in);
 }
 
 } // namespace
@@ -90,7 +93,8 @@ void DamageFactorTest::factorAndItsComponents()
     QFETCH(double, bossFactor);
     QFETCH(double, normalFactor);
 
-    QCOMPARE(exact(damageStatFactor(inputs.damage + inputs.bossDamage)), exact(damageStat));
+    QCOMPARE(exact(damageStatFactor(damageSum(TargetKind::Boss, inputs.damage, inputs.bossDamage))),
+             exact(damageStat));
     QCOMPARE(
         exact(defenceFactor(inputs.ignoreDefence, monsterDefenceFraction(inputs.monsterDefence))),
         exact(defence));
@@ -127,8 +131,9 @@ void DamageFactorTest::critRateJustBelowTheCapStillBlends()
 void DamageFactorTest::truncatedDamageTotalsEnterAsTheirSum()
 {
     // Typed 50.9 and 49.9 reach the factor as 50 and 49.
-    const FactorInputs in{truncateToInt(50.9f), truncateToInt(49.9f), 0, 0, 0, 0};
-    QCOMPARE(in.damage + in.bossDamage, 99);
+    const FactorInputs in{50.9f, 49.9f, 0, 0, 0, 0};
+    QCOMPARE(damageSum(TargetKind::Boss, in.damage, in.bossDamage), 99);
+    QCOMPARE(damageSum(TargetKind::Normal, in.damage, in.bossDamage), 50);
     QCOMPARE(exact(damageStatFactor(99)), exact(static_cast<float>(1.99)));
     QCOMPARE(exact(bossFactorOf(in)), exact(static_cast<float>(1.99)));
     QCOMPARE(exact(normalFactorOf(in)), exact(1.5));
@@ -151,15 +156,16 @@ void DamageFactorTest::noDefenceMeansFactorOne()
 
 void DamageFactorTest::normalFactorIgnoresBossDamage_data()
 {
-    QTest::addColumn<int>("bossDamage");
-    QTest::newRow("zero") << 0;
-    QTest::newRow("int maximum") << std::numeric_limits<int>::max();
-    QTest::newRow("int minimum") << std::numeric_limits<int>::min();
+    QTest::addColumn<float>("bossDamage");
+    QTest::newRow("zero") << 0.0f;
+    QTest::newRow("past the int maximum") << 3e9f;
+    QTest::newRow("past the int minimum") << -3e9f;
+    QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
 }
 
 void DamageFactorTest::normalFactorIgnoresBossDamage()
 {
-    QFETCH(int, bossDamage);
+    QFETCH(float, bossDamage);
     const FactorInputs reference{37, 0, 21.5f, 63.25f, 140.5f, 250};
     FactorInputs withBoss = reference;
     withBoss.bossDamage = bossDamage;
@@ -169,7 +175,8 @@ void DamageFactorTest::normalFactorIgnoresBossDamage()
 void DamageFactorTest::hugeDamageSumSaturates()
 {
     constexpr int kMax = std::numeric_limits<int>::max();
-    const FactorInputs in{kMax, kMax, 0, 0, 0, 0};
+    const FactorInputs in{3e9f, 3e9f, 0, 0, 0, 0};
+    QCOMPARE(damageSum(TargetKind::Boss, in.damage, in.bossDamage), kMax);
     QCOMPARE(exact(bossFactorOf(in)), exact(damageStatFactor(kMax)));
 }
 

@@ -4,7 +4,7 @@
 // double, so it runs on every CPU the program is built for.
 
 #include "number/Extended.h"
-#include "number/ExtendedPrecision.h"
+#include "model/GameConstants.h"
 
 #include <QtTest>
 
@@ -33,7 +33,7 @@ template <typename T> QString hexOf(T value)
                              static_cast<unsigned long long>(bits));
 }
 
-template <typename T> T fromBits(std::uint64_t bits)
+template <typename T> T interchangeFromBits(std::uint64_t bits)
 {
     T value;
     std::memcpy(&value, &bits, sizeof value);
@@ -149,11 +149,11 @@ void ExtendedTest::conversionsInAreExact_data()
     QTest::addColumn<Extended>("converted");
     QTest::addColumn<QString>("expected");
     QTest::newRow("a signalling float NaN comes in quiet")
-        << Extended(fromBits<float>(0x7f800001)) << "7fff:c000010000000000";
+        << Extended(interchangeFromBits<float>(0x7f800001)) << "7fff:c000010000000000";
     QTest::newRow("the smallest float subnormal")
-        << Extended(fromBits<float>(0x00000001)) << "3f6a:8000000000000000";
+        << Extended(interchangeFromBits<float>(0x00000001)) << "3f6a:8000000000000000";
     QTest::newRow("the largest double")
-        << Extended(fromBits<double>(0x7fefffffffffffff)) << "43fe:fffffffffffff800";
+        << Extended(interchangeFromBits<double>(0x7fefffffffffffff)) << "43fe:fffffffffffff800";
     QTest::newRow("int64 minimum")
         << Extended(std::numeric_limits<std::int64_t>::min()) << "c03e:8000000000000000";
     QTest::newRow("int32 -3") << Extended(std::int32_t{-3}) << "c000:c000000000000000";

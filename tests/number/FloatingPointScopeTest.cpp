@@ -5,9 +5,9 @@
 // scope fixes.
 
 #include "number/FloatingPointScope.h"
+#include "model/TargetKind.h"
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
-#include "search/TargetKind.h"
 
 #include "../support/FieldTexts.h"
 #include "../support/InheritedFloatingPointState.h"

@@ -2,7 +2,6 @@
 #include "search/ResultText.h"
 
 #include "../support/FieldTexts.h"
-#include "../support/SplitSkippingEmpty.h"
 #include "../support/Utf16Text.h"
 
 #include <QtTest>
@@ -14,13 +13,25 @@ namespace {
 
 using Search = SearchResult (*)(const StatInputs&);
 
-// The debug lines of the given stat numbers ("3 4"): each number in double quotes.
-QStringList debugLines(const QString& stats)
+// The stat numbers of the steps, apart by spaces ("3 4").
+QString stepStats(const SearchResult& result)
 {
-    QStringList lines;
-    for (const QString& stat : splitSkippingEmpty(stats, ' '))
-        lines.append('"' + stat + '"');
-    return lines;
+    QStringList stats;
+    for (const SearchStep& step : result.steps)
+        stats.append(QString::number(static_cast<int>(step.stat)));
+    return stats.join(' ');
+}
+
+// A step as "stat+level@cost=points" where the level was bought and "stat-level@cost=points"
+// where it was not, the points as the report writes them.
+QString stepText(const SearchStep& step)
+{
+    return QStringLiteral("%1%2%3@%4=%5")
+        .arg(static_cast<int>(step.stat))
+        .arg(step.bought ? '+' : '-')
+        .arg(step.levelReached)
+        .arg(step.cost)
+        .arg(qString(pointsText(step.pointsLeft)));
 }
 
 } // namespace
@@ -34,6 +45,8 @@ class AllocationSearchTest : public QObject
 private slots:
     void reportsAndStepsOfTypedForms_data();
     void reportsAndStepsOfTypedForms();
+    void eachStepRecordsItsLevelCostAndPoints_data();
+    void eachStepRecordsItsLevelCostAndPoints();
     void levelsHeldAfterTheSearch_data();
     void levelsHeldAfterTheSearch();
     void hugePoolBuysElevenLevelsOfEachStat();
@@ -49,7 +62,7 @@ void AllocationSearchTest::reportsAndStepsOfTypedForms_data()
     QTest::addColumn<Search>("search");
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("report");
-    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("stats");
 
     const Search boss = runBossSearch;
     const Search normal = runNormalSearch;
@@ -65,14 +78,14 @@ void AllocationSearchTest::reportsAndStepsOfTypedForms_data()
         << boss << "StatPoint=1" << reportText("0 0 0 1 0", "0", "3") << "3 4";
     QTest::newRow("boss, minus one million points")
         << boss << "StatPoint=-1000000" << reportText("0 0 0 0 0", "-1e+06", "0") << "3";
-    QTest::newRow("normal, empty form writes no step")
-        << normal << "" << reportText("0 0 0 0 0", "0", "0") << "";
+    QTest::newRow("normal, empty form: damage cannot be paid")
+        << normal << "" << reportText("0 0 0 0 0", "0", "0") << "3";
     QTest::newRow("normal, 10 points: damage three times and crit rate once")
-        << normal << "StatPoint=10" << reportText("1 0 0 3 0", "2", "9.38") << "";
+        << normal << "StatPoint=10" << reportText("1 0 0 3 0", "2", "9.38") << "3 3 3 0 3";
     QTest::newRow("normal, points equal to the cost buy the level and leave 0")
-        << normal << "StatPoint=1" << reportText("0 0 0 1 0", "0", "3") << "";
+        << normal << "StatPoint=1" << reportText("0 0 0 1 0", "0", "3") << "3 3";
     QTest::newRow("normal, minus one million points as a plain integer")
-        << normal << "StatPoint=-1000000" << reportText("0 0 0 0 0", "-1000000", "0") << "";
+        << normal << "StatPoint=-1000000" << reportText("0 0 0 0 0", "-1000000", "0") << "3";
 }
 
 void AllocationSearchTest::reportsAndStepsOfTypedForms()
@@ -80,11 +93,45 @@ void AllocationSearchTest::reportsAndStepsOfTypedForms()
     QFETCH(Search, search);
     QFETCH(QString, fields);
     QFETCH(QString, report);
-    QFETCH(QString, steps);
+    QFETCH(QString, stats);
 
     const SearchResult result = search(parseStatInputs(fieldTexts(fields)));
     QCOMPARE(qString(searchResultText(result)), report);
-    QCOMPARE(qStrings(result.debugMessages), debugLines(steps));
+    QCOMPARE(stepStats(result), stats);
+}
+
+void AllocationSearchTest::eachStepRecordsItsLevelCostAndPoints_data()
+{
+    QTest::addColumn<Search>("search");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("steps");
+
+    const Search boss = runBossSearch;
+    const Search normal = runNormalSearch;
+    QTest::newRow("boss, the last step is the one that cannot be paid")
+        << boss << "StatPoint=5"
+        << "3+1@1=4 4+1@1=3 3+2@2=1 4-1@2=1";
+    QTest::newRow("boss, levels typed before set the prices and the levels reached")
+        << boss << "HDmg=9 HBoss=3 StatPoint=40"
+        << "4+4@8=32 0+1@1=31 4+5@10=21 4+6@15=6 4-6@20=6";
+    QTest::newRow("normal, points as a plain integer") << normal << "StatPoint=-1000000"
+                                                       << "3-0@1=-1000000";
+    QTest::newRow("normal, nothing left with a price: no step at all")
+        << normal << "HCri=11 HCDmg=11 HDef=11 HDmg=11 HBoss=11 StatPoint=100"
+        << "";
+}
+
+void AllocationSearchTest::eachStepRecordsItsLevelCostAndPoints()
+{
+    QFETCH(Search, search);
+    QFETCH(QString, fields);
+    QFETCH(QString, steps);
+
+    const SearchResult result = search(parseStatInputs(fieldTexts(fields)));
+    QStringList texts;
+    for (const SearchStep& step : result.steps)
+        texts.append(stepText(step));
+    QCOMPARE(texts.join(' '), steps);
 }
 
 void AllocationSearchTest::levelsHeldAfterTheSearch_data()
@@ -146,12 +193,12 @@ void AllocationSearchTest::hugePoolBuysElevenLevelsOfEachStat()
 
     const SearchResult boss = runBossSearch(in);
     QCOMPARE(boss.levelsHeld, allEleven);
-    QCOMPARE(boss.debugMessages.size(), std::size_t{55});
+    QCOMPARE(boss.steps.size(), std::size_t{55});
 
     const SearchResult normal = runNormalSearch(in);
     QCOMPARE(normal.levelsHeld, allEleven);
     QCOMPARE(std::get<std::int32_t>(normal.remainingPoints), 2000000000 - 5 * (150 + 9999));
-    QVERIFY(normal.debugMessages.empty());
+    QCOMPARE(normal.steps.size(), std::size_t{55});
 }
 
 void AllocationSearchTest::normalSearchBuysBossDamageOnlyWhenNothingElseHasAPrice()
@@ -205,7 +252,7 @@ void AllocationSearchTest::anyTextEndsInOneReport()
     for (const Search search : {Search(runBossSearch), Search(runNormalSearch)}) {
         const SearchResult result = search(in);
         QCOMPARE(qString(searchResultText(result)).split('\n').size(), 8);
-        QVERIFY(result.debugMessages.size() <= 5 * 11 + 1);
+        QVERIFY(result.steps.size() <= 5 * 11 + 1);
         for (std::size_t stat = 0; stat < kStatCount; ++stat) {
             const std::int64_t bought = std::int64_t{result.levelsHeld[stat]} - in.levelsHeld[stat];
             QVERIFY(bought >= 0 && bought <= 11);

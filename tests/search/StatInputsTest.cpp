@@ -21,15 +21,9 @@ private slots:
 
 void StatInputsTest::eachTextReachesItsOwnValue()
 {
-    StatFieldTexts texts;
-    texts.damage = u"1.5";
-    texts.bossDamage = u"2.5";
-    texts.ignoreDefence = u"3.5";
-    texts.critRate = u"4.5";
-    texts.critDamage = u"5.5";
-    texts.monsterDefence = u"6.5";
-    texts.levelsHeld = {u"7", u"8", u"9", u"10", u"11"};
-    texts.statPoints = u"12";
+    // In the form's order: the totals, the levels, the points, the monster's defence.
+    const StatFieldTexts texts{u"1.5", u"2.5", u"3.5", u"4.5", u"5.5", u"7",
+                               u"8",   u"9",   u"10",  u"11",  u"12",  u"6.5"};
 
     const StatInputs in = parseStatInputs(texts);
     QCOMPARE(exact(in.damage), exact(1.5f));
@@ -55,9 +49,9 @@ void StatInputsTest::textsThatDoNotParseReadAsZero()
 {
     QFETCH(QString, text);
     StatFieldTexts texts;
-    texts.damage = text.toStdU16String();
-    texts.levelsHeld[indexOf(StatKind::Damage)] = text.toStdU16String();
-    texts.statPoints = text.toStdU16String();
+    texts[indexOf(InputField::Damage)] = text.toStdU16String();
+    texts[indexOf(InputField::DamageLevels)] = text.toStdU16String();
+    texts[indexOf(InputField::StatPoints)] = text.toStdU16String();
     const StatInputs in = parseStatInputs(texts);
     QCOMPARE(exact(in.damage), exact(0.0f));
     QCOMPARE(in.levelsHeld[indexOf(StatKind::Damage)], 0);
@@ -80,7 +74,7 @@ void StatInputsTest::countsAreReadInBaseTen()
     QFETCH(QString, text);
     QFETCH(int, points);
     StatFieldTexts texts;
-    texts.statPoints = text.toStdU16String();
+    texts[indexOf(InputField::StatPoints)] = text.toStdU16String();
     QCOMPARE(parseStatInputs(texts).statPoints, points);
 }
 

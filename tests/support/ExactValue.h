@@ -18,9 +18,7 @@ class ExactValue
 {
 public:
     explicit ExactValue(float v) : value(v), bits("float " + hex(bitsOf<std::uint32_t>(v), 8)) {}
-    explicit ExactValue(double v) : value(v), bits("double " + hex(bitsOf<std::uint64_t>(v), 16))
-    {
-    }
+    explicit ExactValue(double v) : value(v), bits("double " + hex(bitsOf<std::uint64_t>(v), 16)) {}
     explicit ExactValue(const Extended& v)
         : value(v), bits("extended " + hex(v.signAndExponent(), 4) + ' ' + hex(v.significand(), 16))
     {

@@ -20,27 +20,27 @@ inline const std::array<const char*, 12> kFieldSuffixes{"Dmg",  "Boss",  "Def", 
 inline StatFieldTexts fieldTexts(const QString& description)
 {
     StatFieldTexts texts;
-    const std::array<std::pair<const char*, std::u16string*>, 12> fields{{
-        {"Dmg", &texts.damage},
-        {"Boss", &texts.bossDamage},
-        {"Def", &texts.ignoreDefence},
-        {"Cri", &texts.critRate},
-        {"CDmg", &texts.critDamage},
-        {"HCri", &texts.levelsHeld[indexOf(StatKind::CritRate)]},
-        {"HCDmg", &texts.levelsHeld[indexOf(StatKind::CritDamage)]},
-        {"HDef", &texts.levelsHeld[indexOf(StatKind::IgnoreDefence)]},
-        {"HDmg", &texts.levelsHeld[indexOf(StatKind::Damage)]},
-        {"HBoss", &texts.levelsHeld[indexOf(StatKind::BossDamage)]},
-        {"StatPoint", &texts.statPoints},
-        {"TDef", &texts.monsterDefence},
+    const std::array<std::pair<const char*, InputField>, 12> fields{{
+        {"Dmg", InputField::Damage},
+        {"Boss", InputField::BossDamage},
+        {"Def", InputField::IgnoreDefence},
+        {"Cri", InputField::CritRate},
+        {"CDmg", InputField::CritDamage},
+        {"HCri", InputField::CritRateLevels},
+        {"HCDmg", InputField::CritDamageLevels},
+        {"HDef", InputField::IgnoreDefenceLevels},
+        {"HDmg", InputField::DamageLevels},
+        {"HBoss", InputField::BossDamageLevels},
+        {"StatPoint", InputField::StatPoints},
+        {"TDef", InputField::MonsterDefence},
     }};
     for (const QString& assignment : splitSkippingEmpty(description, ' ')) {
         const int equals = assignment.indexOf('=');
         const QString name = assignment.left(equals);
         bool known = false;
-        for (const auto& [suffix, text] : fields) {
+        for (const auto& [suffix, field] : fields) {
             if (name == QLatin1String(suffix)) {
-                *text = assignment.mid(equals + 1).toStdU16String();
+                texts[indexOf(field)] = assignment.mid(equals + 1).toStdU16String();
                 known = true;
             }
         }

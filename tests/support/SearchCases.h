@@ -74,28 +74,34 @@ inline StatFieldTexts searchCase(std::uint64_t index)
 {
     CaseRandom random(0x5ea4c4a5e0000000 ^ (index * 0x2545f4914f6cdd1d));
     StatFieldTexts texts;
-    texts.damage = totalText(random, 400).toStdU16String();
-    texts.bossDamage = totalText(random, 400).toStdU16String();
-    texts.ignoreDefence = totalText(random, 100).toStdU16String();
-    texts.critRate = totalText(random, 120).toStdU16String();
-    texts.critDamage = totalText(random, 300).toStdU16String();
-    texts.monsterDefence = totalText(random, 400).toStdU16String();
-    for (std::u16string& level : texts.levelsHeld)
-        level = levelText(random).toStdU16String();
-    texts.statPoints = pointsText(random).toStdU16String();
+    // Drawn in this order, whatever the fields' order, so that the table stays the same.
+    const auto draw = [&texts](InputField field, const QString& text) {
+        texts[indexOf(field)] = text.toStdU16String();
+    };
+    draw(InputField::Damage, totalText(random, 400));
+    draw(InputField::BossDamage, totalText(random, 400));
+    draw(InputField::IgnoreDefence, totalText(random, 100));
+    draw(InputField::CritRate, totalText(random, 120));
+    draw(InputField::CritDamage, totalText(random, 300));
+    draw(InputField::MonsterDefence, totalText(random, 400));
+    for (const StatKind stat : kAllStats)
+        draw(levelsFieldOf(stat), levelText(random));
+    draw(InputField::StatPoints, pointsText(random));
     return texts;
 }
 
 inline QString describe(const StatFieldTexts& t)
 {
+    const auto text = [&t](InputField field) { return qString(t[indexOf(field)]); };
     QStringList levels;
-    for (const std::u16string& level : t.levelsHeld)
-        levels.append('"' + qString(level) + '"');
+    for (const StatKind stat : kAllStats)
+        levels.append('"' + text(levelsFieldOf(stat)) + '"');
     return QStringLiteral("Dmg=\"%1\" Boss=\"%2\" Def=\"%3\" Cri=\"%4\" CDmg=\"%5\" TDef=\"%6\" "
                           "levels %7 StatPoint=\"%8\"")
-        .arg(qString(t.damage), qString(t.bossDamage), qString(t.ignoreDefence),
-             qString(t.critRate), qString(t.critDamage), qString(t.monsterDefence),
-             levels.join(' '), qString(t.statPoints));
+        .arg(text(InputField::Damage), text(InputField::BossDamage),
+             text(InputField::IgnoreDefence), text(InputField::CritRate),
+             text(InputField::CritDamage), text(InputField::MonsterDefence), levels.join(' '),
+             text(InputField::StatPoints));
 }
 
 // The 80-bit image of a value, whether Extended is the software type or, in the reference build,
@@ -115,6 +121,15 @@ template <typename Value> QByteArray imageOf(const Value& value)
            QByteArray::number(static_cast<qulonglong>(significand), 16);
 }
 
+// The boss search's debug lines as the desktop writes them: each step's stat number in quotes.
+inline QStringList debugLines(const SearchResult& result)
+{
+    QStringList lines;
+    for (const SearchStep& step : result.steps)
+        lines.append(QStringLiteral("\"%1\"").arg(static_cast<int>(step.stat)));
+    return lines;
+}
+
 // Both searches on the texts, in one line: each report (line feeds as "/"), the boss search's
 // debug lines, and each final factor's image.
 inline QByteArray searchOutcome(const StatFieldTexts& texts)
@@ -123,7 +138,7 @@ inline QByteArray searchOutcome(const StatFieldTexts& texts)
     const SearchResult boss = runBossSearch(inputs);
     QByteArray line = qString(searchResultText(boss)).toUtf8().replace('\n', '/') + '|' +
                       imageOf(boss.finalFactor);
-    line += '|' + qStrings(boss.debugMessages).join(',').toUtf8() + '|';
+    line += '|' + debugLines(boss).join(',').toUtf8() + '|';
     const SearchResult normal = runNormalSearch(inputs);
     line += qString(searchResultText(normal)).toUtf8().replace('\n', '/') + '|' +
             imageOf(normal.finalFactor);
