@@ -1,11 +1,14 @@
 # Run as a script (cmake -P) once the core is linked: writes the page and its service worker into
 # BINARY_DIR from the templates in SOURCE_DIR/targets/web/data. The page gets the product's name
-# (PRODUCT_NAME) and its VERSION; the service worker gets the list of files it keeps
+# (PRODUCT_NAME), its VERSION and its form, as the command FORM_MARKUP prints it (FormMarkup.cpp);
+# the service worker gets the list of files it keeps
 # (CACHED_FILES, relative to BINARY_DIR) and its release name: VERSION and a digest of those
 # files, so that any change to any of them makes a new release.
 
 set(PROJECT_VERSION ${VERSION})
 set(STATCALC_PRODUCT_NAME ${PRODUCT_NAME})
+execute_process(COMMAND ${FORM_MARKUP} OUTPUT_VARIABLE STATCALC_FORM_MARKUP
+    COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${SOURCE_DIR}/targets/web/data/index.html ${BINARY_DIR}/index.html @ONLY)
 
 set(digests "")

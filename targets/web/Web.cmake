@@ -32,6 +32,13 @@ statcalc_add_web_core(statcalc)
 # but fetch no other file.
 statcalc_add_web_core(statcalc-asmjs -sWASM=0 -sSINGLE_FILE)
 
+# The program that writes the page's form from the window's description of it, run under node
+# (CMAKE_CROSSCOMPILING_EMULATOR) while the page is written; in JavaScript alone, which any node
+# runs from one file.
+add_executable(statcalc-form-markup targets/web/FormMarkup.cpp)
+target_include_directories(statcalc-form-markup PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_options(statcalc-form-markup PRIVATE -sENVIRONMENT=node -sFILESYSTEM=0 -sWASM=0)
+
 # The page and its files in the build folder, as the zip has them, so that it can be served from
 # there: the icons (favicon and the installed page's), the manifest, the licences.
 configure_file(targets/web/data/manifest.webmanifest.in manifest.webmanifest @ONLY)
@@ -56,8 +63,9 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
         -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}
         "-DCACHED_FILES=${STATCALC_PAGE_FILES}"
+        "-DFORM_MARKUP=${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:statcalc-form-markup>"
         -P ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
-    DEPENDS statcalc ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
+    DEPENDS statcalc statcalc-form-markup ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
         ${PROJECT_SOURCE_DIR}/targets/web/data/index.html ${PROJECT_SOURCE_DIR}/targets/web/data/sw.js.in
         ${PROJECT_BINARY_DIR}/manifest.webmanifest
     COMMENT "Writing the page and its service worker"

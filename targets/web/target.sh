@@ -19,10 +19,13 @@ TARGET_MAKES=(statcalc-@VERSION@-web.zip)
 # emscripten's optimiser loads Debian's acorn, which a node from elsewhere does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# The build runs a program of its own under node (the page's form, FormMarkup.cpp): emcmake's
+# default emulator adds --experimental-wasm-threads, an option that node 20 refuses.
 target_configure() {
     local folder=$1
     shift
-    emcmake cmake -S . -B "$folder" "$@" >/dev/null
+    emcmake cmake -S . -B "$folder" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)" "$@" \
+        >/dev/null
 }
 
 target_built() {

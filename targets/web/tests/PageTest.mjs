@@ -3,11 +3,14 @@
 // clicked, the result's text equal to the desktop program's report and the search's debug lines in
 // the console; the keyboard's order and the accessible names; the window's layout with a mouse and
 // the phone layouts; the JavaScript-only core, the page opened from a file, a core that does not
-// arrive; a repeat visit without a network, and a release replaced by a newer one on a host that
-// lets browsers cache. What an engine cannot emulate (touch, a narrow window, the accessibility
-// tree) is left out for it with a note.
+// arrive; the blocks and their legends, the order of purchases, the texts kept and shared by a
+// link (and hostile links), storage refused; axe-core's checks in both colour schemes and
+// Lighthouse's scores; a repeat visit without a network, and a release replaced by a newer one on
+// a host that lets browsers cache. What an engine cannot emulate (touch, a narrow window, the
+// accessibility tree, a dark colour scheme) is left out for it with a note.
 //   node PageTest.mjs <build-web folder> <cases.json> [engine...]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -43,6 +46,15 @@ const accessible = [
     ['데미지 레벨', levels], ['보스데미지 레벨', levels], ['Point', '투자할 스탯 포인트'],
     ['몹 방어율 (%)', '몬스터의 방어율, 퍼센트 단위'],
 ];
+// The blocks of the form, each a fieldset with its legend, and the fields that show their unit.
+const groups = [
+    { legend: '현재 수치 (%)', fields: fieldIds.slice(0, 5) },
+    { legend: '이미 올린 레벨', fields: fieldIds.slice(5, 10) },
+    { legend: '포인트와 몹 방어율', fields: fieldIds.slice(10) },
+];
+const percentFields = [...fieldIds.slice(0, 5), 'lineEdit_TDef'];
+// The buttons below the form, in the keyboard's order after the window's.
+const toolButtons = ['clear', 'share'];
 const downloadMessage = '계산기를 내려받지 못했습니다. 인터넷 연결을 확인한 뒤 다시 시도해 주세요.';
 
 let failures = 0;
@@ -137,6 +149,7 @@ async function checkDesktop(engine, url) {
         const { text, debugLines } = await compute(engine, testCase);
         expectEqual(text, testCase.report, `${what}: the report`);
         checkDebugLines(what, testCase, text, debugLines);
+        checkSteps(what, testCase, text, debugLines, await engine.evaluate(readSteps));
         const dialog = await engine.evaluate(() => {
             const result = document.getElementById('result');
             const title = document.getElementById(result.getAttribute('aria-labelledby'));
@@ -195,6 +208,10 @@ async function checkDesktop(engine, url) {
             `${engine.name}: the accessible names`);
     }
 
+    await checkStructure(engine, `${engine.name}, with a mouse`, { phone: false });
+    await checkEnterKey(engine);
+    await checkNothingBought(engine);
+
     // The window's layout, at 1:1.
     const placed = await engine.evaluate((ids) => {
         const form = document.getElementById('form').getBoundingClientRect();
@@ -216,7 +233,8 @@ async function checkPhone(engine, url, width, height) {
     const what = `${engine.name}, ${width}x${height}`;
     const touch = engine.supports.touch;
     await engine.goto(url);
-    for (const id of focusOrder) {
+    await checkStructure(engine, what, { phone: true });
+    for (const id of [...focusOrder, ...toolButtons]) {
         const target = await engine.evaluate((i) => {
             const element = document.getElementById(i);
             element.scrollIntoView({ block: 'nearest' });
@@ -257,6 +275,7 @@ async function checkPhone(engine, url, width, height) {
         `${what}: the result in view (${JSON.stringify(shown)})`);
     expect(shown.ok >= 44 && shown.fontSize >= 16, `${what}: the result's OK and text size`);
     await closeResult(engine, touch);
+    await checkAccessibility(engine, url, what);
 }
 
 // Without WebAssembly the JavaScript-only core computes the same reports.
@@ -389,6 +408,382 @@ async function checkReleaseReplaced(engine) {
     }
 }
 
+// The page's structure: one main with the form, the title as its one h1, a description for
+// search engines; the blocks as fieldsets with their legends, shown on a phone and read out but
+// not shown with a mouse (where the window's places tell them apart), the percent fields' unit
+// likewise; the phone's Enter key labelled and moving on to the next field.
+async function checkStructure(engine, what, { phone }) {
+    const page = await engine.evaluate(() => ({
+        main: document.querySelectorAll('main').length === 1 &&
+            document.querySelector('main #form') !== null,
+        headings: [...document.querySelectorAll('h1')].map((h1) => h1.textContent),
+        description: document.querySelector('meta[name="description"]')?.content ?? '',
+        groups: [...document.querySelectorAll('#form fieldset')].map((set) => {
+            const legend = set.querySelector('legend');
+            const box = legend.getBoundingClientRect();
+            const style = getComputedStyle(legend);
+            return { legend: legend.textContent, fields: [...set.querySelectorAll('input')]
+                .map((input) => input.id), width: box.width, height: box.height,
+            shown: style.display !== 'none' && style.visibility === 'visible',
+            fontSize: parseFloat(style.fontSize) };
+        }),
+        units: [...document.querySelectorAll('.unit')].map((unit) => ({
+            field: unit.parentElement.querySelector('input').id, text: unit.textContent,
+            width: unit.getBoundingClientRect().width,
+            hidden: unit.getAttribute('aria-hidden') })),
+        enterKeys: [...document.querySelectorAll('#form input')]
+            .map((input) => input.getAttribute('enterkeyhint')),
+    }));
+    expect(page.main, `${what}: the form inside the one main`);
+    expectEqual(page.headings.join('|'), '모라벨', `${what}: the h1`);
+    expect(/[가-힣]/.test(page.description), `${what}: the Korean meta description`);
+    expectEqual(JSON.stringify(page.groups.map(({ legend, fields }) => ({ legend, fields }))),
+        JSON.stringify(groups), `${what}: the blocks and their legends`);
+    for (const group of page.groups) {
+        expect(group.shown, `${what}, ${group.legend}: the legend is read out`);
+        if (phone) {
+            expect(group.height > 0 && group.fontSize >= 16,
+                `${what}, ${group.legend}: the legend shown (${JSON.stringify(group)})`);
+        } else {
+            expect(group.width <= 1 && group.height <= 1,
+                `${what}, ${group.legend}: the legend not shown (${JSON.stringify(group)})`);
+        }
+    }
+    expectEqual(page.units.map((unit) => unit.field).join(' '), percentFields.join(' '),
+        `${what}: the fields with a unit`);
+    for (const unit of page.units) {
+        expect(unit.text === '%' && unit.hidden === 'true' && (unit.width > 0) === phone,
+            `${what}, ${unit.field}: its unit ${phone ? 'shown' : 'not shown'} ` +
+            `(${JSON.stringify(unit)})`);
+    }
+    expectEqual(page.enterKeys.join(' '), [...Array(fieldIds.length - 1).fill('next'), 'done']
+        .join(' '), `${what}: the Enter key's labels`);
+}
+
+// Enter in a field goes on to the next, and on the last one leaves the field.
+async function checkEnterKey(engine) {
+    for (const [index, id] of fieldIds.entries()) {
+        await engine.evaluate((i) => document.getElementById(i).focus(), id);
+        await engine.press('Enter');
+        expectEqual(await engine.focused(), fieldIds[index + 1] ?? '',
+            `${engine.name}, Enter in #${id}`);
+    }
+}
+
+// The order of purchases below the report: closed at first; a row per level bought, numbered,
+// with the stat, the level reached, its price and the points left, the last row's points the
+// report's; where the levels as typed are whole numbers, the rows add up to the report's levels
+// one level at a time, each at its price, and the boss search's rows are its debug lines' stats.
+// A search that bought nothing says so.
+const statNames = ['크리티컬발동', '크리 데미지', '방어율 무시', '데미지', '보스데미지'];
+const prices = [1, 2, 4, 8, 10, 15, 20, 25, 30, 35];
+const readSteps = () => {
+    const steps = document.getElementById('steps');
+    return { open: steps.open, summary: steps.querySelector('summary').textContent,
+        head: [...steps.querySelectorAll('th')].map((cell) => cell.textContent),
+        rows: [...steps.querySelectorAll('tbody tr')]
+            .map((row) => [...row.cells].map((cell) => cell.textContent)),
+        none: steps.querySelector('p')?.textContent ?? null };
+};
+function checkSteps(what, testCase, report, debugLines, steps) {
+    expect(!steps.open && steps.summary === '구매 순서',
+        `${what}: the order of purchases, closed (${JSON.stringify(steps)})`);
+    const lines = report.split('\n');
+    const typed = levelSuffixes.map((suffix) => testCase.fields[suffix] ?? '0');
+    const wholeLevels = typed.every((text) => /^\d+$/.test(text));
+    const held = lines.slice(0, 5).map((line) => Number(line.split(/ +/).pop()));
+    const bought = held.map((level, i) => level - Number(typed[i]));
+    if (steps.rows.length === 0) {
+        expectEqual(steps.none, '구매한 레벨이 없습니다.', `${what}: nothing bought`);
+        if (wholeLevels)
+            expectEqual(bought.join(' '), '0 0 0 0 0', `${what}: no row, no level bought`);
+        return;
+    }
+    expectEqual(steps.head.join('|'), '순서|스탯|레벨|비용|남은 point', `${what}: the columns`);
+    expectEqual(steps.rows.map((row) => row[0]).join(' '),
+        steps.rows.map((row, i) => String(i + 1)).join(' '), `${what}: the steps' numbers`);
+    expectEqual(steps.rows[steps.rows.length - 1][4], lines[5].split(/ +/).pop(),
+        `${what}: the last step's points left`);
+    if (testCase.button === 'pushButton') {
+        expectEqual(steps.rows.map((row) => row[1]).join(' '),
+            debugLines.slice(0, steps.rows.length)
+                .map((line) => statNames[Number(line.slice(1, -1))]).join(' '),
+            `${what}: the steps' stats are the debug lines'`);
+    }
+    if (!wholeLevels)
+        return;
+    const level = typed.map(Number);
+    for (const [i, [, stat, reached, cost]] of steps.rows.entries()) {
+        const index = statNames.indexOf(stat);
+        level[index]++;
+        expectEqual(reached, String(level[index]), `${what}, step ${i + 1}: the level reached`);
+        if (level[index] <= prices.length)
+            expectEqual(cost, String(prices[level[index] - 1]), `${what}, step ${i + 1}: its cost`);
+    }
+    expectEqual(level.join(' '), held.join(' '), `${what}: the steps add up to the report`);
+}
+
+// An empty form buys nothing; the dialog says so in its order of purchases.
+async function checkNothingBought(engine) {
+    await press(engine, '#clear');
+    await press(engine, '#pushButton');
+    await engine.waitFor(resultOpen, 'the result');
+    const steps = await engine.evaluate(readSteps);
+    expectEqual(steps.rows.length, 0, `${engine.name}, an empty form: no step`);
+    expectEqual(steps.none, '구매한 레벨이 없습니다.', `${engine.name}, an empty form: nothing bought`);
+    await closeResult(engine);
+}
+
+// Texts that a field takes and a link must carry exactly, as UTF-16 code units (lone surrogates
+// do not survive the drivers' JSON): Korean, an emoji, both halves of a surrogate pair alone,
+// the link's own syntax, JSON's and HTML's, a percent sign, spaces, a NUL.
+const nastyTexts = ['데미지 12.5', '😀', '\uD800', 'x\uDC00', '#fields=', '"]}\\', '%41%',
+    '<img src=x onerror="window.pwned=1">', ' \u00a0 ', '\u0000', '+1e3', '']
+    .map((text) => [...Array(text.length).keys()].map((i) => text.charCodeAt(i)));
+const fieldUnits = () => [...document.querySelectorAll('#form input')]
+    .map((input) => [...Array(input.value.length).keys()].map((i) => input.value.charCodeAt(i)));
+// Sets the fields' texts as a paste would, each with its input event.
+const setFieldUnits = (units) => {
+    for (const [index, input] of [...document.querySelectorAll('#form input')].entries()) {
+        input.value = String.fromCharCode(...units[index]);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+};
+const keptUnits = () => {
+    const kept = JSON.parse(localStorage.getItem('statcalc-fields'));
+    return kept.map((text) => [...Array(text.length).keys()].map((i) => text.charCodeAt(i)));
+};
+// A clipboard that keeps what is written, or refuses it.
+const stubClipboard = (refuse) => {
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: {
+        writeText: (text) => {
+            if (refuse)
+                return Promise.reject(new DOMException('refused', 'NotAllowedError'));
+            window.copied = text;
+            return Promise.resolve();
+        } } });
+};
+
+// The texts kept across a reload and emptied by 지우기; a copied link that carries any texts
+// exactly, fills the form when opened and leaves the kept texts alone until the player types;
+// a refused clipboard puts the link into the address bar instead.
+async function checkKeptAndShared(engine, url) {
+    await engine.goto(url);
+    await press(engine, '#lineEdit_Dmg');
+    await engine.type('#lineEdit_Dmg', '12.5');
+    await press(engine, '#lineEdit_TDef');
+    await engine.type('#lineEdit_TDef', '30');
+    await engine.reload();
+    const held = () => engine.evaluate(() => [...document.querySelectorAll('#form input')]
+        .map((input) => input.value).join('|'));
+    expectEqual(await held(), `12.5${'|'.repeat(11)}30`, `${engine.name}: the texts kept`);
+    await press(engine, '#clear');
+    expectEqual(await held(), '|'.repeat(11), `${engine.name}: 지우기 empties the fields`);
+    await engine.reload();
+    expectEqual(await held(), '|'.repeat(11), `${engine.name}: 지우기 empties the kept texts`);
+
+    await engine.evaluate(setFieldUnits, nastyTexts);
+    await engine.evaluate(stubClipboard, false);
+    await press(engine, '#share');
+    await engine.waitFor(() => window.copied, 'the copied link');
+    const link = await engine.evaluate(() => window.copied);
+    expect(link.startsWith(`${url}#fields=`), `${engine.name}: the link ${link}`);
+    expectEqual(await engine.text('#shareNote'), '링크를 복사했습니다.',
+        `${engine.name}: the link copied`);
+    await press(engine, '#clear');
+    await press(engine, '#lineEdit_StatPoint');
+    await engine.type('#lineEdit_StatPoint', '7');
+    const kept = JSON.stringify(await engine.evaluate(keptUnits));
+
+    await engine.goto('about:blank');
+    await engine.goto(link);
+    expectEqual(JSON.stringify(await engine.evaluate(fieldUnits)), JSON.stringify(nastyTexts),
+        `${engine.name}: the link's texts, exactly`);
+    expectEqual(JSON.stringify(await engine.evaluate(keptUnits)), kept,
+        `${engine.name}: the kept texts untouched by the link`);
+    expect(await engine.evaluate(() => window.pwned === undefined &&
+        document.querySelector('img') === null), `${engine.name}: the link's texts run nothing`);
+    await press(engine, '#lineEdit_TDef');
+    await engine.type('#lineEdit_TDef', '5', { replace: true });
+    const typed = [...nastyTexts.slice(0, 11), ['5'.charCodeAt(0)]];
+    expectEqual(JSON.stringify(await engine.evaluate(keptUnits)), JSON.stringify(typed),
+        `${engine.name}: the link's texts kept once typed into`);
+    expectEqual(await engine.evaluate(() => location.hash), '',
+        `${engine.name}: the link's address gone once typed into`);
+    await engine.reload();
+    expectEqual(JSON.stringify(await engine.evaluate(fieldUnits)), JSON.stringify(typed),
+        `${engine.name}: the texts kept after the link`);
+
+    await engine.evaluate(stubClipboard, true);
+    await press(engine, '#share');
+    await engine.waitFor(() => document.getElementById('shareNote').textContent !== '',
+        'the note');
+    expectEqual(await engine.text('#shareNote'), '주소창의 링크를 복사해 주세요.',
+        `${engine.name}, a refused clipboard: the note`);
+    expect((await engine.evaluate(() => location.hash)).startsWith('#fields='),
+        `${engine.name}, a refused clipboard: the link in the address bar`);
+}
+
+// Links that are malformed or hostile: nothing runs, the form keeps its texts or takes the
+// hostile ones as plain text, and the page computes as ever.
+async function checkHostileLinks(engine, url) {
+    await engine.goto(url);
+    await press(engine, '#lineEdit_StatPoint');
+    await engine.type('#lineEdit_StatPoint', '5', { replace: true });
+    const script = '</script><script>window.pwned=1</script><img src=x onerror="pwned=1">';
+    const hostile = Array(fieldIds.length).fill(script);
+    const malformed = ['%E0%A4%A', 'not json', encodeURIComponent('[1,2,3]'),
+        encodeURIComponent(JSON.stringify(Array(13).fill('1'))),
+        encodeURIComponent('{"length":12}'), encodeURIComponent('"__proto__"'),
+        encodeURIComponent(JSON.stringify([...Array(11).fill('1'), 1]))];
+    for (const fragment of malformed) {
+        await engine.goto('about:blank');
+        await engine.goto(`${url}#fields=${fragment}`);
+        expectEqual(await engine.evaluate(() => document.getElementById('lineEdit_StatPoint')
+            .value), '5', `${engine.name}, the link #fields=${fragment}: the kept texts`);
+    }
+    await engine.goto('about:blank');
+    await engine.goto(`${url}#fields=${encodeURIComponent(JSON.stringify(hostile))}`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expectEqual(await engine.evaluate(() => [...document.querySelectorAll('#form input')]
+        .map((input) => input.value).join('')), hostile.join(''),
+    `${engine.name}, a hostile link: its texts as plain text`);
+    expect(await engine.evaluate(() => window.pwned === undefined &&
+        document.querySelectorAll('img, main script').length === 0),
+    `${engine.name}, a hostile link: nothing runs`);
+    const testCase = cases[0];
+    const { text } = await compute(engine, testCase);
+    expectEqual(text, testCase.report, `${engine.name} after hostile links: the report`);
+}
+
+// Storage refused (a private window) or full: the page computes as before and says nothing.
+async function checkStorageRefused(engine, url) {
+    await engine.raw.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'localStorage', {
+            get() { throw new DOMException('refused', 'SecurityError'); } });
+    });
+    await engine.goto(url);
+    await press(engine, '#lineEdit_Dmg');
+    await engine.type('#lineEdit_Dmg', '3');
+    await press(engine, '#clear');
+    const testCase = cases[1];
+    const { text } = await compute(engine, testCase);
+    expectEqual(text, testCase.report, `${engine.name} without storage: the report`);
+    await closeResult(engine);
+    expect(await engine.evaluate(() => document.getElementById('problem').hidden),
+        `${engine.name} without storage: no message`);
+    await engine.reload();
+    expectEqual(await engine.evaluate(() => document.getElementById('lineEdit_Dmg').value), '',
+        `${engine.name} without storage: nothing kept`);
+}
+
+async function checkStorageFull(engine, url) {
+    await engine.raw.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = () => {
+            throw new DOMException('full', 'QuotaExceededError');
+        };
+    });
+    await engine.goto(url);
+    const testCase = cases[2];
+    const { text } = await compute(engine, testCase);
+    expectEqual(text, testCase.report, `${engine.name} with full storage: the report`);
+    await closeResult(engine);
+    expect(await engine.evaluate(() => document.getElementById('problem').hidden),
+        `${engine.name} with full storage: no message`);
+}
+
+// axe-core's rules of WCAG 2.2 A and AA and its best practice, on the page as it is.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+    'utf8');
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa',
+    'best-practice'];
+async function checkAxe(engine, what) {
+    if (!(await engine.evaluate(() => typeof window.axe === 'object')))
+        await engine.evaluate(axeSource);
+    const violations = await engine.evaluate((tags) => window.axe.run(document,
+        { runOnly: { type: 'tag', values: tags } }).then((results) => results.violations
+        .map((rule) => `${rule.id} (${rule.nodes.map((node) => node.target.join(' '))
+            .join(', ')})`)), axeTags);
+    expectEqual(violations.join('; '), '', `${what}: axe-core's findings`);
+}
+
+// The contrast of a text with what lies behind it, as WCAG computes it.
+const contrastOf = (id) => {
+    const element = document.querySelector(id);
+    const rgb = (color) => color.match(/[\d.]+/g).map(Number);
+    const luminance = ([r, g, b]) => [r, g, b].map((c) => {
+        const s = c / 255;
+        return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    let behind = element;
+    while (behind && rgb(getComputedStyle(behind).backgroundColor)[3] === 0)
+        behind = behind.parentElement;
+    const back = luminance(rgb(getComputedStyle(behind ?? document.documentElement)
+        .backgroundColor));
+    const text = luminance(rgb(getComputedStyle(element).color));
+    return { back, ratio: (Math.max(back, text) + 0.05) / (Math.min(back, text) + 0.05) };
+};
+const contrastTargets = ['h1', 'legend', '#label_2', '#lineEdit_Dmg', '#pushButton', '#clear',
+    'footer', 'footer a', '#report', '#steps summary'];
+
+// Both colour schemes where the engine can emulate them: the page, then the result with its
+// order of purchases open, each checked by axe-core; in the dark scheme every text light on a
+// dark ground at AA contrast.
+async function checkAccessibility(engine, url, what) {
+    for (const scheme of ['light', 'dark']) {
+        if (scheme === 'dark') {
+            try {
+                await engine.raw.emulateMediaFeatures([
+                    { name: 'prefers-color-scheme', value: 'dark' }]);
+            } catch {
+                note(`${what}: no dark colour scheme to emulate`);
+                return;
+            }
+        }
+        const inScheme = `${what}, ${scheme}`;
+        await engine.goto(url);
+        await checkAxe(engine, inScheme);
+        await press(engine, '#pushButton');
+        await engine.waitFor(resultOpen, 'the result');
+        await press(engine, '#steps summary');
+        expect(await engine.evaluate(() => document.getElementById('steps').open),
+            `${inScheme}: the order of purchases opens`);
+        await checkAxe(engine, `${inScheme}, the result open`);
+        for (const target of contrastTargets) {
+            const { back, ratio } = await engine.evaluate(contrastOf, target);
+            expect(ratio >= 4.5 && (scheme === 'light' ? back > 0.5 : back < 0.05),
+                `${inScheme}, ${target}: contrast ${ratio.toFixed(2)} on ${back.toFixed(3)}`);
+        }
+        await closeResult(engine);
+    }
+}
+
+// Lighthouse's four scores on its phone and its desktop preset, in Chromium, with the page
+// served compressed as a host serves it.
+async function checkLighthouse(engine) {
+    const { default: lighthouse, desktopConfig } = await import('lighthouse');
+    const server = await serveFolder(folder, { compress: true });
+    try {
+        for (const [preset, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+            const { lhr } = await lighthouse(`${server.url}/`, { logLevel: 'error',
+                onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] },
+            config, engine.raw);
+            expectEqual(Object.keys(lhr.categories).length, 4,
+                `${engine.name}, Lighthouse ${preset}: the categories scored`);
+            for (const category of Object.values(lhr.categories)) {
+                const failing = category.auditRefs.filter((ref) => ref.weight > 0 &&
+                    lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
+                    .map((ref) => `${ref.id} ${lhr.audits[ref.id].score}`);
+                expectEqual(Math.round(category.score * 100), 100,
+                    `${engine.name}, Lighthouse ${lhr.lighthouseVersion} ${preset}, ` +
+                    `${category.title} (${failing.join(', ')})`);
+            }
+        }
+    } finally {
+        server.close();
+    }
+}
+
 // Runs one check in a new browser of the engine (a new profile: no cache, no service worker of
 // another check); it fails as a whole if it throws, and the others still run.
 async function check(name, what, run) {
@@ -415,6 +810,7 @@ try {
         await check(name, 'with a mouse', async (engine) => {
             version = engine.version;
             await checkDesktop(engine, url);
+            await checkAccessibility(engine, url, `${name}, with a mouse`);
         });
         for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
             await check(name, `on a phone, ${width}x${height}`, async (engine) => {
@@ -434,6 +830,24 @@ try {
                 await checkWithoutWebAssembly(engine, url);
             else
                 note(`${name}: no script before the page's own, to take WebAssembly away`);
+        });
+        await check(name, 'inputs kept and shared', (engine) => checkKeptAndShared(engine, url));
+        await check(name, 'malformed and hostile links',
+            (engine) => checkHostileLinks(engine, url));
+        for (const [what, run] of [['storage refused', checkStorageRefused],
+            ['storage full', checkStorageFull]]) {
+            await check(name, what, async (engine) => {
+                if (engine.raw.evaluateOnNewDocument)
+                    await run(engine, url);
+                else
+                    note(`${name}: no script before the page's own, to take storage away`);
+            });
+        }
+        await check(name, 'Lighthouse', async (engine) => {
+            if (name === 'chromium')
+                await checkLighthouse(engine);
+            else
+                note(`${name}: Lighthouse drives Chromium alone`);
         });
         await check(name, 'offline', checkOffline);
         await check(name, 'a new release', checkReleaseReplaced);

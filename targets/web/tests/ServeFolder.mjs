@@ -3,6 +3,7 @@
 import { readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { brotliCompressSync } from 'node:zlib';
 
 const contentTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -19,11 +20,12 @@ const contentTypes = {
 // Serves the files below the folder, and nothing outside it, on 127.0.0.1 at a free port, the
 // folder's index.html also at its address. extraFiles adds files (path: body) and missingFiles
 // (paths) answer 404 as if they were not there; cacheControl is what every answer allows caches to
-// do. The folder served can be changed (setFolder), as a new release replaces the files on a
+// do; compress sends each answer compressed with brotli where the browser takes it, as a host
+// does. The folder served can be changed (setFolder), as a new release replaces the files on a
 // host. stop() also ends the connections the browser keeps open: the server is gone, as with no
 // network.
 export async function serveFolder(folder,
-    { extraFiles = {}, missingFiles = [], cacheControl = 'no-store' } = {}) {
+    { extraFiles = {}, missingFiles = [], cacheControl = 'no-store', compress = false } = {}) {
     let root = resolve(folder);
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -34,11 +36,14 @@ export async function serveFolder(folder,
             response.writeHead(404).end();
             return;
         }
+        const content = body ?? readFileSync(file);
+        const brotli = compress && /\bbr\b/.test(request.headers['accept-encoding'] ?? '');
         response.writeHead(200, {
             'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream',
             'Cache-Control': cacheControl,
+            ...(brotli ? { 'Content-Encoding': 'br', Vary: 'Accept-Encoding' } : {}),
         });
-        response.end(body ?? readFileSync(file));
+        response.end(brotli ? brotliCompressSync(content) : content);
     });
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
     return {
