@@ -54,35 +54,35 @@ set(STATCALC_EMSCRIPTEN_COPYRIGHT /usr/share/doc/emscripten/copyright
     CACHE FILEPATH "The licences of emscripten's runtime (Debian's emscripten)")
 configure_file(${STATCALC_EMSCRIPTEN_COPYRIGHT} licenses/emscripten.txt COPYONLY)
 
-# The files the service worker keeps: those of a visit. It fetches them again, past the HTTP
-# cache, so each counts twice on a first visit; the home screen's large icons, the
-# JavaScript-only core and the licences are fetched only when they are needed.
-set(STATCALC_PAGE_FILES index.html manifest.webmanifest statcalc.js statcalc.wasm statcalc.svg
-    statcalc-32.png)
+# The files the service worker keeps: those of a visit, with the WebAssembly core under its
+# content's name (Page.cmake). It takes them from what the page already fetched, where the HTTP
+# cache holds this release's bytes; the home screen's large icons, the JavaScript-only core and
+# the licences are fetched only when they are needed.
+set(STATCALC_PAGE_FILES index.html manifest.webmanifest statcalc.svg statcalc-32.png)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
         -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}
         "-DCACHED_FILES=${STATCALC_PAGE_FILES}"
         "-DFORM_MARKUP=${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:statcalc-form-markup>"
         -P ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
-    DEPENDS statcalc statcalc-form-markup ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
+    DEPENDS statcalc statcalc-asmjs statcalc-form-markup
+        ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
         ${PROJECT_SOURCE_DIR}/targets/web/data/index.html ${PROJECT_SOURCE_DIR}/targets/web/data/sw.js.in
         ${PROJECT_BINARY_DIR}/manifest.webmanifest
-    COMMENT "Writing the page and its service worker"
+    COMMENT "Writing the page, its service worker and the cores under their content's names"
     VERBATIM)
 install(FILES
     ${PROJECT_BINARY_DIR}/index.html
     ${PROJECT_BINARY_DIR}/sw.js
     ${PROJECT_BINARY_DIR}/manifest.webmanifest
-    ${PROJECT_BINARY_DIR}/statcalc.js
-    ${PROJECT_BINARY_DIR}/statcalc.wasm
-    ${PROJECT_BINARY_DIR}/statcalc-asmjs.js
     ${PROJECT_BINARY_DIR}/statcalc.svg
     ${PROJECT_BINARY_DIR}/statcalc-32.png
     ${PROJECT_BINARY_DIR}/statcalc-192.png
     ${PROJECT_BINARY_DIR}/statcalc-512.png
     ${PROJECT_BINARY_DIR}/LICENSE.txt
     DESTINATION .)
+# The cores under their content's names.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/named/ DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/licenses/NOTICE.txt ${PROJECT_BINARY_DIR}/licenses/emscripten.txt
     DESTINATION licenses)
 

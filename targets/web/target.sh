@@ -32,8 +32,9 @@ target_built() {
     echo "Sizes as served, compressed with gzip -9 and brotli:"
     (
         cd "$1"
-        for file in index.html sw.js statcalc.js statcalc.wasm statcalc-asmjs.js statcalc-*-web.zip; do
-            printf "%-28s %9d bytes, %9d gzip -9, %9d brotli\n" "$file" "$(stat -c %s "$file")" \
+        for file in index.html sw.js statcalc.*.js statcalc.*.wasm statcalc-asmjs.*.js \
+            statcalc-*-web.zip; do
+            printf "%-36s %9d bytes, %9d gzip -9, %9d brotli\n" "$file" "$(stat -c %s "$file")" \
                 "$(gzip -9 -n -c "$file" | wc -c)" "$(brotli -c "$file" | wc -c)"
         done
     )

@@ -9,6 +9,7 @@
 // a host that lets browsers cache. What an engine cannot emulate (touch, a narrow window, the
 // accessibility tree, a dark colour scheme) is left out for it with a note.
 //   node PageTest.mjs <build-web folder> <cases.json> [engine...]
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -46,6 +47,13 @@ const accessible = [
     ['데미지 레벨', levels], ['보스데미지 레벨', levels], ['Point', '투자할 스탯 포인트'],
     ['몹 방어율 (%)', '몬스터의 방어율, 퍼센트 단위'],
 ];
+// The cores' files, named for their content, as the page names them.
+const builtPage = readFileSync(join(folder, 'index.html'), 'utf8');
+const coreFiles = {
+    script: builtPage.match(/statcalc\.[0-9a-f]{16}\.js/)[0],
+    wasm: builtPage.match(/statcalc\.[0-9a-f]{16}\.wasm/)[0],
+    asmjs: builtPage.match(/statcalc-asmjs\.[0-9a-f]{16}\.js/)[0],
+};
 // The blocks of the form, each a fieldset with its legend, and the fields that show their unit.
 const groups = [
     { legend: '현재 수치 (%)', fields: fieldIds.slice(0, 5) },
@@ -290,7 +298,7 @@ async function checkWithoutWebAssembly(engine, url) {
     }
     const loaded = await engine.evaluate(() => performance.getEntriesByType('resource')
         .map((entry) => new URL(entry.name).pathname));
-    expect(loaded.includes('/statcalc-asmjs.js') && !loaded.includes('/statcalc.wasm'),
+    expect(loaded.includes(`/${coreFiles.asmjs}`) && !loaded.includes(`/${coreFiles.wasm}`),
         `${engine.name} without WebAssembly: the files fetched (${loaded.join(' ')})`);
 }
 
@@ -304,7 +312,7 @@ async function checkFromFile(engine) {
 
 // A core that does not arrive: the Korean message with its button.
 async function checkMissingWasm(engine) {
-    const server = await serveFolder(folder, { missingFiles: ['/statcalc.wasm'] });
+    const server = await serveFolder(folder, { missingFiles: [`/${coreFiles.wasm}`] });
     try {
         await engine.goto(`${server.url}/index.html`);
         await engine.waitFor(() => !document.getElementById('problem').hidden, 'the message');
@@ -345,9 +353,30 @@ async function waitThroughReload(engine, fn, what) {
 }
 
 // A repeat visit with the server gone computes from the service worker's cache.
+// The first visit, from a host that compresses and lets browsers keep files, downloads each file
+// once: the service worker keeps what the page fetched; in Chromium, on which the benchmark
+// measures, at most 30 kB. (Firefox also fetches the home screen's icon for itself; WebKitGTK's
+// service worker fetches past the page's HTTP cache and its network asks for no brotli.)
+const firstVisitLimit = 30000;
 async function checkOffline(engine) {
-    const server = await serveFolder(folder);
+    const server = await serveFolder(folder, { cacheControl: 'max-age=600', compress: true });
     await engine.goto(`${server.url}/index.html`);
+    await engine.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const paths = server.requests.map((request) => request.path);
+    const fetched = `${server.requests.map((request) => `${request.path} ${request.bytes}`)
+        .join(', ')}`;
+    const bytes = server.requests.reduce((sum, request) => sum + request.bytes, 0);
+    if (engine.name === 'webkit') {
+        note(`webkit, a first visit: ${bytes} bytes (${fetched})`);
+    } else {
+        expectEqual(paths.filter((path, i) => paths.indexOf(path) !== i).join(' '), '',
+            `${engine.name}, a first visit: the files fetched twice (of ${paths.join(' ')})`);
+    }
+    if (engine.name === 'chromium') {
+        expect(bytes <= firstVisitLimit, `chromium, a first visit: ${bytes} bytes (${fetched})`);
+    } else if (engine.name === 'firefox') {
+        note(`firefox, a first visit: ${bytes} bytes (${fetched})`);
+    }
     await waitForServiceWorker(engine);
     server.stop();
     await engine.reload();
@@ -368,12 +397,20 @@ async function checkReleaseReplaced(engine) {
         const b = join(releases, 'b');
         cpSync(folder, a, { recursive: true });
         cpSync(folder, b, { recursive: true });
-        writeFileSync(join(b, 'statcalc.js'), readFileSync(join(b, 'statcalc.js'), 'utf8') + marker);
-        const page = readFileSync(join(b, 'index.html'), 'utf8');
-        writeFileSync(join(b, 'index.html'), page.replace('</footer>', `${marker}</footer>`));
-        const worker = readFileSync(join(b, 'sw.js'), 'utf8');
-        writeFileSync(join(b, 'sw.js'), worker.replace(/const release = '([^']*)'/,
-            "const release = '$1-b'"));
+        // B's page and core differ from A's under the same names, and B's worker knows their
+        // digests: the worst a host's cache can do.
+        let worker = readFileSync(join(b, 'sw.js'), 'utf8')
+            .replace(/const release = '([^']*)'/, "const release = '$1-b'");
+        const sha256 = (file) => createHash('sha256').update(readFileSync(join(b, file)))
+            .digest('hex');
+        const change = (file, edit) => {
+            const before = sha256(file);
+            writeFileSync(join(b, file), edit(readFileSync(join(b, file), 'utf8')));
+            worker = worker.replace(before, sha256(file));
+        };
+        change(coreFiles.script, (core) => core + marker);
+        change('index.html', (page) => page.replace('</footer>', `${marker}</footer>`));
+        writeFileSync(join(b, 'sw.js'), worker);
 
         await engine.goto(`${server.url}/index.html`);
         await waitForServiceWorker(engine);
@@ -385,15 +422,15 @@ async function checkReleaseReplaced(engine) {
         await engine.click('#switch');
         await waitThroughReload(engine, () => document.readyState === 'complete' &&
             document.querySelector('footer').textContent.includes('release B'), 'release B');
-        const now = await engine.evaluate(async () => {
+        const now = await engine.evaluate(async (core) => {
             const names = await caches.keys();
-            const cached = await (await caches.open(names[0])).match('statcalc.js');
+            const cached = await (await caches.open(names[0])).match(core);
             return {
-                core: await (await fetch('statcalc.js')).text(),
+                core: await (await fetch(core)).text(),
                 names,
                 cachedCore: await cached.text(),
             };
-        });
+        }, coreFiles.script);
         expect(now.core.endsWith(marker), `${engine.name}, a new release: the core served is B's`);
         expect(now.names.length === 1 && now.names[0].endsWith('-b'),
             `${engine.name}, a new release: the caches ${JSON.stringify(now.names)}`);

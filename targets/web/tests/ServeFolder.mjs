@@ -21,12 +21,13 @@ const contentTypes = {
 // folder's index.html also at its address. extraFiles adds files (path: body) and missingFiles
 // (paths) answer 404 as if they were not there; cacheControl is what every answer allows caches to
 // do; compress sends each answer compressed with brotli where the browser takes it, as a host
-// does. The folder served can be changed (setFolder), as a new release replaces the files on a
+// does. requests lists what was asked for, each path with the bytes sent. The folder served can be changed (setFolder), as a new release replaces the files on a
 // host. stop() also ends the connections the browser keeps open: the server is gone, as with no
 // network.
 export async function serveFolder(folder,
     { extraFiles = {}, missingFiles = [], cacheControl = 'no-store', compress = false } = {}) {
     let root = resolve(folder);
+    const requests = [];
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         const body = extraFiles[path];
@@ -43,11 +44,14 @@ export async function serveFolder(folder,
             'Cache-Control': cacheControl,
             ...(brotli ? { 'Content-Encoding': 'br', Vary: 'Accept-Encoding' } : {}),
         });
-        response.end(brotli ? brotliCompressSync(content) : content);
+        const sent = brotli ? brotliCompressSync(content) : content;
+        requests.push({ path, bytes: sent.length });
+        response.end(sent);
     });
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
     return {
         url: `http://127.0.0.1:${server.address().port}`,
+        requests,
         setFolder: (newFolder) => { root = resolve(newFolder); },
         close: () => server.close(),
         stop: () => { server.close(); server.closeAllConnections(); },
