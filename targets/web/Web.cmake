@@ -1,7 +1,8 @@
 # The browser build (Debian's emscripten, targets/web/build): the core compiled twice behind the
 # page's small C entry (targets/web/WebEntry.cpp), to WebAssembly (statcalc.js, statcalc.wasm)
 # and to JavaScript alone (statcalc-asmjs.js, for browsers that run no WebAssembly and for the
-# page opened from a file); the page, its service worker and manifest; and the zip
+# page opened from a file), each served under a name with its content's digest (Page.cmake); the
+# page, its form written by FormMarkup.cpp, its service worker and manifest; and the zip
 # statcalc-<version>-web.zip (a folder with the page, LICENSE.txt and licenses/) made by the
 # target web-package.
 

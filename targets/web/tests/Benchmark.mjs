@@ -106,6 +106,8 @@ async function visit(engine, server, path, withReport) {
     }));
     let report = null;
     if (withReport) {
+        // In place of what the field holds: the page keeps the texts of the last visit.
+        await engine.raw.evaluate(() => document.getElementById('lineEdit_StatPoint').select());
         await engine.raw.type('#lineEdit_StatPoint', '150');
         report = await engine.raw.evaluate(() => new Promise((shown) => {
             const result = document.getElementById('result');
