@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, openEngine, serveFolder } from './Engines.mjs';
+import { engineSupports, engines, openEngine, serveFolder } from './Engines.mjs';
 
 const [folder, casesFile, ...chosenEngines] = process.argv.slice(2);
 const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
@@ -65,7 +65,7 @@ async function press(engine, selector, touch) {
     await engine.evaluate((s) => document.querySelector(s).scrollIntoView({ block: 'nearest' }),
         selector);
     if (touch)
-        await engine.raw.tap(selector);
+        await engine.tap(selector);
     else
         await engine.click(selector);
 }
@@ -390,12 +390,13 @@ async function checkReleaseReplaced(engine) {
 }
 
 // Runs one check in a new browser of the engine (a new profile: no cache, no service worker of
-// another check); it fails as a whole if it throws, and the others still run.
-async function check(name, what, run) {
+// another check), opened at the given size; it fails as a whole if it throws, and the others
+// still run.
+async function check(name, what, run, size = {}) {
     console.log(`- ${name}: ${what}`);
     let engine;
     try {
-        engine = await openEngine(name);
+        engine = await openEngine(name, size);
         await run(engine);
     } catch (error) {
         failures++;
@@ -411,21 +412,27 @@ const passed = [];
 try {
     for (const name of chosenEngines.length > 0 ? chosenEngines : engines) {
         const before = failures;
+        const supports = engineSupports[name];
         let version = '';
-        await check(name, 'with a mouse', async (engine) => {
-            version = engine.version;
-            await checkDesktop(engine, url);
-        });
-        for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
-            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
-                // A window as wide as a phone on its side, with a mouse, is a desktop's.
-                if (!engine.supports.narrowViewport || (width >= 480 && !engine.supports.touch)) {
-                    note(`${name}: no phone of ${width}x${height} to emulate`);
-                    return;
-                }
-                await engine.setViewport(width, height, { mobile: true, hasTouch: true });
-                await checkPhone(engine, url, width, height);
+        const remember = (engine) => { version ||= engine.version; };
+        if (supports.mouse) {
+            await check(name, 'with a mouse', async (engine) => {
+                remember(engine);
+                await checkDesktop(engine, url);
             });
+        } else {
+            note(`${name}: no mouse to emulate; the window's layout not checked`);
+        }
+        for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
+            // A window as wide as a phone on its side, with a mouse, is a desktop's.
+            if (!supports.narrowViewport || (width >= 480 && !supports.touch)) {
+                note(`${name}: no phone of ${width}x${height} to emulate`);
+                continue;
+            }
+            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
+                remember(engine);
+                await checkPhone(engine, url, width, height);
+            }, { width, height, mobile: true, hasTouch: true });
         }
         await check(name, 'from a file', checkFromFile);
         await check(name, 'a missing statcalc.wasm', checkMissingWasm);
