@@ -24,8 +24,8 @@
 // is the client's own object (puppeteer's Page, selenium's WebDriver); engine.version and
 // engine.startMs tell the browser's version and how long it took to start.
 import { spawn } from 'node:child_process';
-import { accessSync, chmodSync, constants, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync }
-    from 'node:fs';
+import { accessSync, chmodSync, constants, existsSync, mkdirSync, mkdtempSync, rmSync,
+    writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';

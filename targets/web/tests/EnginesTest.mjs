@@ -124,8 +124,9 @@ async function exercise(engine, url, notes) {
         await checkPhone(engine, url, phoneWidth, phoneHeight);
     } else {
         notes.push('its size is set when it starts');
-        check(await engine.setViewport(phoneWidth, phoneHeight, phone).then(() => false, () => true),
-            'a new size taken after the start');
+        const resized = await engine.setViewport(phoneWidth, phoneHeight, phone)
+            .then(() => true, () => false);
+        check(!resized, 'a new size taken after the start');
         const started = await openEngine(engine.name,
             { width: phoneWidth, height: phoneHeight, ...phone });
         try {

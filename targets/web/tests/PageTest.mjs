@@ -1,11 +1,12 @@
-// Uses the page as a person would, in Chromium, Firefox ESR and WebKitGTK (Engines.mjs), and checks
-// what the page promises: every case of the table typed into the form field by field, its button
-// clicked, the result's text equal to the desktop program's report and the search's debug lines in
-// the console; the keyboard's order and the accessible names; the window's layout with a mouse and
-// the phone layouts; the JavaScript-only core, the page opened from a file, a core that does not
-// arrive; a repeat visit without a network, and a release replaced by a newer one on a host that
-// lets browsers cache. What an engine cannot emulate (touch, a narrow window, the accessibility
-// tree) is left out for it with a note.
+// Uses the page as a person would, in Chromium, Firefox ESR, WebKitGTK and, at a phone's size, WPE
+// WebKit (Engines.mjs), and checks what the page promises: every case of the table typed into the
+// form field by field, its button clicked, the result's text equal to the desktop program's report
+// and the search's debug lines in the console; the keyboard's order and the accessible names; the
+// window's layout with a mouse and the phone layouts, in WebKit also each element where Chromium
+// puts it; the JavaScript-only core, the page opened from a file, a core that does not arrive; a
+// repeat visit without a network, and a release replaced by a newer one on a host that lets
+// browsers cache. What an engine cannot emulate (touch, a narrow window, a mouse, the
+// accessibility tree) is left out for it with a note.
 //   node PageTest.mjs <build-web folder> <cases.json> [engine...]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -259,6 +260,34 @@ async function checkPhone(engine, url, width, height) {
     await closeResult(engine, touch);
 }
 
+// Every element's place and size in the page (0 0 0 0 for one not shown), once it has loaded.
+async function layout(engine, url) {
+    await engine.goto(url);
+    return engine.evaluate(() => Object.fromEntries([...document.querySelectorAll('[id]')]
+        .map((element) => {
+            const box = element.getBoundingClientRect();
+            return [element.id,
+                [box.left + scrollX, box.top + scrollY, box.width, box.height].join(' ')];
+        })));
+}
+
+// The touch layout is the page's own and not an engine's defaults: each element where Chromium
+// puts it, at the same size.
+async function checkLayoutAsChromium(engine, url, width, height) {
+    const what = `${engine.name}, ${width}x${height}`;
+    const own = await layout(engine, url);
+    const chromium = await openEngine('chromium', { width, height, mobile: true, hasTouch: true });
+    try {
+        const expected = await layout(chromium, url);
+        expectEqual(Object.keys(own).sort().join(' '), Object.keys(expected).sort().join(' '),
+            `${what}: the elements`);
+        for (const [id, box] of Object.entries(expected))
+            expectEqual(own[id], box, `${what} ${id}: its place and size as in Chromium`);
+    } finally {
+        await chromium.close();
+    }
+}
+
 // Without WebAssembly the JavaScript-only core computes the same reports.
 async function checkWithoutWebAssembly(engine, url) {
     await engine.raw.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
@@ -432,6 +461,8 @@ try {
             await check(name, `on a phone, ${width}x${height}`, async (engine) => {
                 remember(engine);
                 await checkPhone(engine, url, width, height);
+                if (name !== 'chromium')
+                    await checkLayoutAsChromium(engine, url, width, height);
             }, { width, height, mobile: true, hasTouch: true });
         }
         await check(name, 'from a file', checkFromFile);
