@@ -312,9 +312,13 @@ function hookConsole() {
 }
 
 // A helper process that ends with this one even when this one is killed (a test's timeout): the
-// kernel sends it SIGKILL when its parent dies.
+// kernel sends it SIGKILL when its parent dies. WPEWebDriver's browser is started so too, for
+// cog outlives its driver, and its Weston, and then spins.
+const setprivBinary = '/usr/bin/setpriv';
+const tiedToParent = ['--pdeathsig', 'KILL', '--'];
+
 function spawnTied(program, args, options) {
-    return spawn('setpriv', ['--pdeathsig', 'KILL', '--', program, ...args], options);
+    return spawn(setprivBinary, [...tiedToParent, program, ...args], options);
 }
 
 function collectOutput(child) {
@@ -337,8 +341,7 @@ async function startWeston(profile, width, height) {
         mkdirSync(runtime, { mode: 0o700 });
         chmodSync(runtime, 0o700);
     } catch (error) {
-        throw new Error(`Weston cannot start: no runtime folder (XDG_RUNTIME_DIR) at ${runtime}: ` +
-            error.message);
+        throw new Error(`no runtime folder (XDG_RUNTIME_DIR) at ${runtime}: ${error.message}`);
     }
     const socket = 'wayland-0';
     const weston = spawnTied('weston', ['--backend=headless-backend.so',
@@ -349,9 +352,10 @@ async function startWeston(profile, width, height) {
     // Weston makes its socket before it loads its shell, but answers no client before it has.
     const deadline = Date.now() + 20000;
     while (!existsSync(join(runtime, socket))) {
-        if (weston.exitCode !== null || weston.signalCode !== null || Date.now() > deadline) {
+        const stopped = weston.exitCode !== null || weston.signalCode !== null;
+        if (stopped || Date.now() > deadline) {
             await stopProcess(weston);
-            throw new Error(`Weston did not start: ${output.text}`);
+            throw new Error(`${stopped ? 'it stopped' : 'no socket after 20 s'}: ${output.text}`);
         }
         await pause(50);
     }
@@ -514,18 +518,21 @@ async function openWebKit() {
 
 // WPE WebKit as a phone: cog, WPE's own small browser, on a headless Weston of the phone's size.
 async function openWebKitPhone(width, height) {
-    const profile = mkdtempSync(join(tmpdir(), 'statcalc-webkit-phone-'));
+    let profile;
     let weston;
     try {
+        profile = mkdtempSync(join(tmpdir(), 'statcalc-webkit-phone-'));
         weston = await startWeston(profile, width, height);
     } catch (error) {
-        rmSync(profile, { recursive: true, force: true });
-        throw error;
+        if (profile)
+            rmSync(profile, { recursive: true, force: true });
+        throw new Error(`webkit-phone: Weston cannot start: ${error.message}`);
     }
     const engine = await openWebDriver({ name: 'webkit-phone', label: 'WPE WebKit',
         driverBinary: wpeDriverBinary,
         capabilities: { browserName: 'cog',
-            'wpe:browserOptions': { binary: cogBinary, args: ['--automation', '--platform=wl'] } },
+            'wpe:browserOptions': { binary: setprivBinary,
+                args: [...tiedToParent, cogBinary, '--automation', '--platform=wl'] } },
         // cog's view takes its size from these, not from the output it fills.
         displayEnv: { ...weston.env, COG_PLATFORM_WL_VIEW_WIDTH: String(width),
             COG_PLATFORM_WL_VIEW_HEIGHT: String(height) },
