@@ -461,7 +461,9 @@ try {
             await check(name, `on a phone, ${width}x${height}`, async (engine) => {
                 remember(engine);
                 await checkPhone(engine, url, width, height);
-                if (name !== 'chromium')
+                // Another touch screen lays the page out as Chromium's does (a narrow window
+                // with a mouse takes a desktop's scroll bar from the width).
+                if (supports.touch && name !== 'chromium')
                     await checkLayoutAsChromium(engine, url, width, height);
             }, { width, height, mobile: true, hasTouch: true });
         }
