@@ -260,6 +260,9 @@ async function checkPhone(engine, url, width, height) {
     await closeResult(engine, touch);
 }
 
+// A phone's screen of the given size in CSS pixels, touched.
+const phoneScreen = (width, height) => ({ width, height, mobile: true, hasTouch: true });
+
 // Every element's place and size in the page (0 0 0 0 for one not shown), once it has loaded.
 async function layout(engine, url) {
     await engine.goto(url);
@@ -276,7 +279,7 @@ async function layout(engine, url) {
 async function checkLayoutAsChromium(engine, url, width, height) {
     const what = `${engine.name}, ${width}x${height}`;
     const own = await layout(engine, url);
-    const chromium = await openEngine('chromium', { width, height, mobile: true, hasTouch: true });
+    const chromium = await openEngine('chromium', phoneScreen(width, height));
     try {
         const expected = await layout(chromium, url);
         expectEqual(Object.keys(own).sort().join(' '), Object.keys(expected).sort().join(' '),
@@ -465,7 +468,7 @@ try {
                 // with a mouse takes a desktop's scroll bar from the width).
                 if (supports.touch && name !== 'chromium')
                     await checkLayoutAsChromium(engine, url, width, height);
-            }, { width, height, mobile: true, hasTouch: true });
+            }, phoneScreen(width, height));
         }
         await check(name, 'from a file', checkFromFile);
         await check(name, 'a missing statcalc.wasm', checkMissingWasm);
