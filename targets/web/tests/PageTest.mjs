@@ -263,19 +263,23 @@ async function checkPhone(engine, url, width, height) {
 // A phone's screen of the given size in CSS pixels, touched.
 const phoneScreen = (width, height) => ({ width, height, mobile: true, hasTouch: true });
 
-// Every element's place and size in the page (0 0 0 0 for one not shown), once it has loaded.
+// Every element's top and height in the page (0 for one not shown), and each field's left and
+// width too, once it has loaded: what the page's margins, line heights and grid decide. Other
+// boxes' widths follow their text, which each engine measures a little differently.
 async function layout(engine, url) {
     await engine.goto(url);
     return engine.evaluate(() => Object.fromEntries([...document.querySelectorAll('[id]')]
         .map((element) => {
             const box = element.getBoundingClientRect();
-            return [element.id,
-                [box.left + scrollX, box.top + scrollY, box.width, box.height].join(' ')];
+            const place = [box.top + scrollY, box.height];
+            if (element.localName === 'input')
+                place.push(box.left + scrollX, box.width);
+            return [element.id, place.join(' ')];
         })));
 }
 
-// The touch layout is the page's own and not an engine's defaults: each element where Chromium
-// puts it, at the same size.
+// The touch layout is the page's own and not an engine's defaults: the rows and fields where
+// Chromium puts them.
 async function checkLayoutAsChromium(engine, url, width, height) {
     const what = `${engine.name}, ${width}x${height}`;
     const own = await layout(engine, url);
@@ -285,7 +289,7 @@ async function checkLayoutAsChromium(engine, url, width, height) {
         expectEqual(Object.keys(own).sort().join(' '), Object.keys(expected).sort().join(' '),
             `${what}: the elements`);
         for (const [id, box] of Object.entries(expected))
-            expectEqual(own[id], box, `${what} ${id}: its place and size as in Chromium`);
+            expectEqual(own[id], box, `${what} ${id}: its place as in Chromium`);
     } finally {
         await chromium.close();
     }
