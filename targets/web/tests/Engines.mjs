@@ -236,7 +236,7 @@ async function openPuppeteer(name) {
     });
 }
 
-// A free TCP port on 127.0.0.1 for WebKitWebDriver, which takes its port on the command line.
+// A free TCP port on 127.0.0.1 for WebKit's WebDriver servers, which take it on the command line.
 async function freePort() {
     const server = createServer();
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
@@ -331,8 +331,8 @@ function collectOutput(child) {
 // WPE draws into a Wayland compositor: a headless Weston of its own whose one output is the
 // phone's screen (drawn by pixman, no GPU; the full-screen shell, which shows the one surface; no
 // input devices, so that nothing but WebDriver moves the pointer). Its socket is in a runtime
-// folder of its own, which Wayland wants its user's alone. It never idles: an idle output draws no
-// more frames, and the page waits for a frame before it loads its core. Its scale stays 1: at 2,
+// folder of its own, which Wayland wants its user's alone. It never goes idle (by default after
+// 300 s without input), so that a long check is drawn to the end. Its scale stays 1: at 2,
 // WPE 2.38 takes the output's scale only some time after the page's first frame (the page reads
 // a devicePixelRatio of 1 or 2 by chance), and at 3 its clicks miss their elements.
 async function startWeston(profile, width, height) {
