@@ -1,17 +1,18 @@
-// Uses the page as a person would, in Chromium, Firefox ESR and WebKitGTK (Engines.mjs), and checks
-// what the page promises: every case of the table typed into the form field by field, its button
-// clicked, the result's text equal to the desktop program's report and the search's debug lines in
-// the console; the keyboard's order and the accessible names; the window's layout with a mouse and
-// the phone layouts; the JavaScript-only core, the page opened from a file, a core that does not
-// arrive; a repeat visit without a network, and a release replaced by a newer one on a host that
-// lets browsers cache. What an engine cannot emulate (touch, a narrow window, the accessibility
-// tree) is left out for it with a note.
+// Uses the page as a person would, in Chromium, Firefox ESR, WebKitGTK and, at a phone's size, WPE
+// WebKit (Engines.mjs), and checks what the page promises: every case of the table typed into the
+// form field by field, its button clicked, the result's text equal to the desktop program's report
+// and the search's debug lines in the console; the keyboard's order and the accessible names; the
+// window's layout with a mouse and the phone layouts, in WebKit also each element where Chromium
+// puts it; the JavaScript-only core, the page opened from a file, a core that does not arrive; a
+// repeat visit without a network, and a release replaced by a newer one on a host that lets
+// browsers cache. What an engine cannot emulate (touch, a narrow window, a mouse, the
+// accessibility tree) is left out for it with a note.
 //   node PageTest.mjs <build-web folder> <cases.json> [engine...]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, openEngine, serveFolder } from './Engines.mjs';
+import { engineSupports, engines, openEngine, serveFolder } from './Engines.mjs';
 
 const [folder, casesFile, ...chosenEngines] = process.argv.slice(2);
 const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
@@ -65,7 +66,7 @@ async function press(engine, selector, touch) {
     await engine.evaluate((s) => document.querySelector(s).scrollIntoView({ block: 'nearest' }),
         selector);
     if (touch)
-        await engine.raw.tap(selector);
+        await engine.tap(selector);
     else
         await engine.click(selector);
 }
@@ -259,6 +260,41 @@ async function checkPhone(engine, url, width, height) {
     await closeResult(engine, touch);
 }
 
+// A phone's screen of the given size in CSS pixels, touched.
+const phoneScreen = (width, height) => ({ width, height, mobile: true, hasTouch: true });
+
+// Every element's top and height in the page (0 for one not shown), and each field's left and
+// width too, once it has loaded: what the page's margins, line heights and grid decide. Other
+// boxes' widths follow their text, which each engine measures a little differently.
+async function layout(engine, url) {
+    await engine.goto(url);
+    return engine.evaluate(() => Object.fromEntries([...document.querySelectorAll('[id]')]
+        .map((element) => {
+            const box = element.getBoundingClientRect();
+            const place = [box.top + scrollY, box.height];
+            if (element.localName === 'input')
+                place.push(box.left + scrollX, box.width);
+            return [element.id, place.join(' ')];
+        })));
+}
+
+// The touch layout is the page's own and not an engine's defaults: the rows and fields where
+// Chromium puts them.
+async function checkLayoutAsChromium(engine, url, width, height) {
+    const what = `${engine.name}, ${width}x${height}`;
+    const own = await layout(engine, url);
+    const chromium = await openEngine('chromium', phoneScreen(width, height));
+    try {
+        const expected = await layout(chromium, url);
+        expectEqual(Object.keys(own).sort().join(' '), Object.keys(expected).sort().join(' '),
+            `${what}: the elements`);
+        for (const [id, box] of Object.entries(expected))
+            expectEqual(own[id], box, `${what} ${id}: its place as in Chromium`);
+    } finally {
+        await chromium.close();
+    }
+}
+
 // Without WebAssembly the JavaScript-only core computes the same reports.
 async function checkWithoutWebAssembly(engine, url) {
     await engine.raw.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
@@ -390,12 +426,13 @@ async function checkReleaseReplaced(engine) {
 }
 
 // Runs one check in a new browser of the engine (a new profile: no cache, no service worker of
-// another check); it fails as a whole if it throws, and the others still run.
-async function check(name, what, run) {
+// another check), opened at the given size; it fails as a whole if it throws, and the others
+// still run.
+async function check(name, what, run, size = {}) {
     console.log(`- ${name}: ${what}`);
     let engine;
     try {
-        engine = await openEngine(name);
+        engine = await openEngine(name, size);
         await run(engine);
     } catch (error) {
         failures++;
@@ -411,21 +448,31 @@ const passed = [];
 try {
     for (const name of chosenEngines.length > 0 ? chosenEngines : engines) {
         const before = failures;
+        const supports = engineSupports[name];
         let version = '';
-        await check(name, 'with a mouse', async (engine) => {
-            version = engine.version;
-            await checkDesktop(engine, url);
-        });
-        for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
-            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
-                // A window as wide as a phone on its side, with a mouse, is a desktop's.
-                if (!engine.supports.narrowViewport || (width >= 480 && !engine.supports.touch)) {
-                    note(`${name}: no phone of ${width}x${height} to emulate`);
-                    return;
-                }
-                await engine.setViewport(width, height, { mobile: true, hasTouch: true });
-                await checkPhone(engine, url, width, height);
+        const remember = (engine) => { version ||= engine.version; };
+        if (supports.mouse) {
+            await check(name, 'with a mouse', async (engine) => {
+                remember(engine);
+                await checkDesktop(engine, url);
             });
+        } else {
+            note(`${name}: no mouse to emulate; the window's layout not checked`);
+        }
+        for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
+            // A window as wide as a phone on its side, with a mouse, is a desktop's.
+            if (!supports.narrowViewport || (width >= 480 && !supports.touch)) {
+                note(`${name}: no phone of ${width}x${height} to emulate`);
+                continue;
+            }
+            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
+                remember(engine);
+                await checkPhone(engine, url, width, height);
+                // Another touch screen lays the page out as Chromium's does (a narrow window
+                // with a mouse takes a desktop's scroll bar from the width).
+                if (supports.touch && name !== 'chromium')
+                    await checkLayoutAsChromium(engine, url, width, height);
+            }, phoneScreen(width, height));
         }
         await check(name, 'from a file', checkFromFile);
         await check(name, 'a missing statcalc.wasm', checkMissingWasm);
