@@ -1,17 +1,21 @@
 # The browser target (scripts/lib/targets.sh): the calculator's core compiled with Debian's own
 # emscripten on this machine, for WebAssembly and for JavaScript alone, the page, and the zip to
-# put on any web server; its tests run the page in Chromium, Firefox ESR and WebKitGTK.
+# put on any web server; its tests run the page in Chromium, Firefox ESR, WebKitGTK and, at a
+# phone's size, WPE WebKit.
 
 TARGET_SUMMARY="the browser version: the core for WebAssembly and JavaScript, the page and its zip"
 TARGET_FOLDER=build-web
 # Debian's emscripten (with node-acorn, which its optimiser loads), CMake and Ninja, zip, and
 # brotli for the sizes.
 TARGET_PACKAGES=(emscripten node-acorn binaryen cmake ninja-build zip brotli)
-# node, the three engines, and the virtual display that WebKitGTK draws into, having no headless
-# mode. puppeteer-core and selenium-webdriver come from targets/web/tests/package-lock.json
-# (`npm ci --ignore-scripts`); npm is Debian's package `npm` beside Debian's nodejs, but a nodejs
-# that bundles npm conflicts with it, so it is installed only where no npm came with node.
-TARGET_TEST_PACKAGES=(nodejs chromium firefox-esr webkit2gtk-driver xvfb)
+# node, the engines, the virtual display that WebKitGTK draws into, having no headless mode, and
+# the headless Wayland compositor that WPE WebKit (its WebDriver and its browser, cog) draws into
+# at a phone's size. puppeteer-core and selenium-webdriver come from
+# targets/web/tests/package-lock.json (`npm ci --ignore-scripts`); npm is Debian's package `npm`
+# beside Debian's nodejs, but a nodejs that bundles npm conflicts with it, so it is installed only
+# where no npm came with node.
+TARGET_TEST_PACKAGES=(nodejs chromium firefox-esr webkit2gtk-driver xvfb
+    wpewebkit-driver cog weston)
 command -v npm >/dev/null || TARGET_TEST_PACKAGES+=(npm)
 TARGET_CMAKE_OPTIONS=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
 TARGET_MAKES=(statcalc-@VERSION@-web.zip)
@@ -50,6 +54,6 @@ install_test_drivers() {
 
 target_tests() {
     install_test_drivers
-    # The three engines' tests side by side, whatever the cores: each mostly waits on its browser.
-    ctest --test-dir "$1" --output-on-failure --parallel 3
+    # The engines' tests side by side, whatever the cores: each mostly waits on its browser.
+    ctest --test-dir "$1" --output-on-failure --parallel 4
 }

@@ -1,9 +1,11 @@
-// The three browser engines the page is tested in, behind one small interface: Debian's Chromium
-// (DevTools protocol) and Firefox ESR (WebDriver BiDi) through puppeteer-core, and WebKitGTK, the
-// engine of Safari, through its W3C WebDriver server with selenium-webdriver. Each starts in a new,
-// empty profile that is removed on close, with its background connections switched off: this
-// machine reaches nothing but 127.0.0.1. What an engine cannot emulate is told by `supports`, so
-// that a test can skip that part for it with a note.
+// The browser engines the page is tested in, behind one small interface: Debian's Chromium
+// (DevTools protocol) and Firefox ESR (WebDriver BiDi) through puppeteer-core, and WebKit, the
+// engine of Safari, through its W3C WebDriver servers with selenium-webdriver: WebKitGTK with a
+// mouse ('webkit'), and WPE WebKit as a phone's ('webkit-phone': a touch screen of a fixed size,
+// a headless Weston's output). Each starts in a new, empty profile that is removed on close, with
+// its background connections switched off: this machine reaches nothing but 127.0.0.1. What an
+// engine cannot emulate is told by `supports` (also as engineSupports[name], before it starts),
+// so that a test can skip that part for it with a note.
 //
 //   const engine = await openEngine('webkit', { width: 800, height: 600 });
 //   await engine.goto(url);                       // and reload()
@@ -16,12 +18,14 @@
 //   await engine.consoleMessages();               // console.log's lines so far
 //   await engine.setViewport(360, 740, { mobile: true, hasTouch: true });
 //   await engine.screenshot(path); await engine.close();
-// Only where supports says so: accessibilitySnapshot(), setOffline(on), throttle({ latencyMs,
-// downloadBytesPerSecond, uploadBytesPerSecond, cpuSlowdown }). engine.raw is the client's own
-// object (puppeteer's Page, selenium's WebDriver); engine.version and engine.startMs tell the
-// browser's version and how long it took to start.
+// Only where supports says so: tap(selector) (touch), accessibilitySnapshot(), setOffline(on),
+// throttle({ latencyMs, downloadBytesPerSecond, uploadBytesPerSecond, cpuSlowdown }); where it
+// says resizing is false, setViewport only confirms the size the engine was opened with. engine.raw
+// is the client's own object (puppeteer's Page, selenium's WebDriver); engine.version and
+// engine.startMs tell the browser's version and how long it took to start.
 import { spawn } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { accessSync, chmodSync, constants, existsSync, mkdirSync, mkdtempSync, rmSync,
+    writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -31,11 +35,40 @@ import { Builder, By, Key } from 'selenium-webdriver';
 
 export { serveFolder } from './ServeFolder.mjs';
 
-export const engines = ['chromium', 'firefox', 'webkit'];
+export const engines = ['chromium', 'firefox', 'webkit', 'webkit-phone'];
+
+// What each engine emulates. touch: a coarse pointer and taps; narrowViewport: a page narrower
+// than 480 px; resizing: setViewport changes the page's size; mouse: a fine pointer, for the
+// window's layout; keyActivatesButtons: Enter and Space click a focused button as a keyboard's
+// do; consoleDuringLoad: console lines logged before the load ends are seen; offline, throttling:
+// the network's state and speed; accessibility: the tree that assistive technology gets.
+export const engineSupports = {
+    chromium: { touch: true, narrowViewport: true, resizing: true, mouse: true,
+        keyActivatesButtons: true, consoleDuringLoad: true, offline: true, throttling: true,
+        accessibility: true },
+    // Firefox's BiDi has no touch emulation: its pointer stays fine. Its key presses reach a
+    // focused button (keydown, keypress, keyup) but do not click it, as Enter or Space of a
+    // person's keyboard does; Enter in a field still submits its form.
+    firefox: { touch: false, narrowViewport: true, resizing: true, mouse: true,
+        keyActivatesButtons: false, consoleDuringLoad: true, offline: true, throttling: false,
+        accessibility: false },
+    // WebKitGTK emulates neither touch nor a phone's viewport, nor the network's state;
+    // MiniBrowser's tool bar keeps its window, and so the page, at least about 450 px wide.
+    webkit: { touch: false, narrowViewport: false, resizing: true, mouse: true,
+        keyActivatesButtons: true, consoleDuringLoad: false, offline: false, throttling: false,
+        accessibility: false },
+    // WPE always reports a touch screen (a coarse pointer, no hover); WebDriver's taps reach it
+    // as mouse events. Its page is the size of Weston's output, which is set when Weston starts.
+    'webkit-phone': { touch: true, narrowViewport: true, resizing: false, mouse: false,
+        keyActivatesButtons: true, consoleDuringLoad: false, offline: false, throttling: false,
+        accessibility: false },
+};
 
 const firefoxBinary = '/usr/bin/firefox-esr';
 const webkitDriverBinary = '/usr/bin/WebKitWebDriver';
 const miniBrowserBinary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const wpeDriverBinary = '/usr/bin/WPEWebDriver';
+const cogBinary = '/usr/bin/cog';
 
 // Sandboxes need user namespaces that a root process cannot use; only then are they switched off.
 const runsAsRoot = process.getuid() === 0;
@@ -45,11 +78,15 @@ const runsAsRoot = process.getuid() === 0;
 export async function openEngine(name, { width = 800, height = 600, mobile = false,
     hasTouch = false } = {}) {
     const started = Date.now();
-    const engine = name === 'webkit' ? await openWebKit() : await openPuppeteer(name);
+    const engine = name === 'webkit' ? await openWebKit()
+        : name === 'webkit-phone' ? await openWebKitPhone(width, height)
+            : await openPuppeteer(name);
     await engine.setViewport(width, height, { mobile, hasTouch });
     engine.startMs = Date.now() - started;
     return engine;
 }
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Polls the function or expression in the page until it gives a truthy value, which it returns;
 // fails after timeoutMs with what was awaited.
@@ -61,7 +98,7 @@ async function waitFor(engine, fnOrExpression, what, timeoutMs) {
             return value;
         if (Date.now() > deadline)
             throw new Error(`${engine.name}: timed out waiting for ${what}`);
-        await new Promise((resolve) => setTimeout(resolve, 50));
+        await pause(50);
     }
 }
 
@@ -153,23 +190,12 @@ async function openPuppeteer(name) {
     return withCommonMethods({
         name,
         version: await browser.version(),
-        supports: {
-            // Firefox's BiDi has no touch emulation: its pointer stays fine.
-            touch: chromium,
-            narrowViewport: true,
-            // Firefox's BiDi key presses reach a focused button (keydown, keypress, keyup) but do
-            // not click it, as Enter or Space of a person's keyboard does; Enter in a field still
-            // submits its form.
-            keyActivatesButtons: chromium,
-            consoleDuringLoad: true,
-            offline: true,
-            throttling: chromium,
-            accessibility: chromium,
-        },
+        supports: engineSupports[name],
         goto: async (url) => { await page.goto(url, { waitUntil: 'load' }); },
         reload: async () => { await page.reload({ waitUntil: 'load' }); },
         evaluate: (fnOrExpression, ...args) => page.evaluate(fnOrExpression, ...args),
         click: (selector) => page.click(selector),
+        tap: (selector) => page.tap(selector),
         // Types the text key by key into the element, after its content when replace is false,
         // instead of it (all selected first) when true.
         type: async (selector, text, { replace = false } = {}) => {
@@ -210,7 +236,7 @@ async function openPuppeteer(name) {
     });
 }
 
-// A free TCP port on 127.0.0.1 for WebKitWebDriver, which takes its port on the command line.
+// A free TCP port on 127.0.0.1 for WebKit's WebDriver servers, which take it on the command line.
 async function freePort() {
     const server = createServer();
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
@@ -222,7 +248,7 @@ async function freePort() {
 // WebKitGTK has no headless mode: it draws into a virtual X display of its own (Xvfb), which
 // writes the display number it picked to the given descriptor.
 async function startXvfb() {
-    const xvfb = spawn('Xvfb',
+    const xvfb = spawnTied('Xvfb',
         ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
         { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
     let stderr = '';
@@ -285,40 +311,102 @@ function hookConsole() {
     };
 }
 
-async function openWebKit() {
-    const profile = mkdtempSync(join(tmpdir(), 'statcalc-webkit-'));
-    const xvfb = await startXvfb();
+// A helper process that ends with this one even when this one is killed (a test's timeout): the
+// kernel sends it SIGKILL when its parent dies. WPEWebDriver's browser is started so too, for
+// cog outlives its driver, and its Weston, and then spins.
+const setprivBinary = '/usr/bin/setpriv';
+const tiedToParent = ['--pdeathsig', 'KILL', '--'];
+
+function spawnTied(program, args, options) {
+    return spawn(setprivBinary, [...tiedToParent, program, ...args], options);
+}
+
+function collectOutput(child) {
+    const collected = { text: '' };
+    child.stdout?.on('data', (chunk) => { collected.text += chunk; });
+    child.stderr?.on('data', (chunk) => { collected.text += chunk; });
+    return collected;
+}
+
+// WPE draws into a Wayland compositor: a headless Weston of its own whose one output is the
+// phone's screen (drawn by pixman, no GPU; the full-screen shell, which shows the one surface; no
+// input devices, so that nothing but WebDriver moves the pointer). Its socket is in a runtime
+// folder of its own, which Wayland wants its user's alone. It never goes idle (by default after
+// 300 s without input), so that a long check is drawn to the end. Its scale stays 1: at 2,
+// WPE 2.38 takes the output's scale only some time after the page's first frame (the page reads
+// a devicePixelRatio of 1 or 2 by chance), and at 3 its clicks miss their elements.
+async function startWeston(profile, width, height) {
+    const runtime = join(profile, 'runtime');
+    try {
+        mkdirSync(runtime, { mode: 0o700 });
+        chmodSync(runtime, 0o700);
+    } catch (error) {
+        throw new Error(`no runtime folder (XDG_RUNTIME_DIR) at ${runtime}: ${error.message}`);
+    }
+    const socket = 'wayland-0';
+    const weston = spawnTied('weston', ['--backend=headless-backend.so',
+        '--shell=fullscreen-shell.so', '--use-pixman', `--width=${width}`, `--height=${height}`,
+        `--socket=${socket}`, '--idle-time=0', '--no-config'],
+    { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, stdio: ['ignore', 'pipe', 'pipe'] });
+    const output = collectOutput(weston);
+    // Weston makes its socket before it loads its shell, but answers no client before it has.
+    const deadline = Date.now() + 20000;
+    while (!existsSync(join(runtime, socket))) {
+        const stopped = weston.exitCode !== null || weston.signalCode !== null;
+        if (stopped || Date.now() > deadline) {
+            await stopProcess(weston);
+            throw new Error(`${stopped ? 'it stopped' : 'no socket after 20 s'}: ${output.text}`);
+        }
+        await pause(50);
+    }
+    return { process: weston, env: { XDG_RUNTIME_DIR: runtime, WAYLAND_DISPLAY: socket } };
+}
+
+// Starts one of WebKit's WebDriver servers on a free port and opens a session of the browser the
+// capabilities name, drawing into the display whose variables displayEnv holds and keeping its
+// data in the profile folder; returns the engine's object over it, all but setViewport. Closing
+// it (or a session that cannot start) also stops the display and removes the profile.
+async function openWebDriver({ name, label, driverBinary, capabilities, displayEnv, display,
+    profile }) {
     const port = await freePort();
-    // The profile's folders are where WebKitGTK keeps its caches, storage and service workers.
-    const env = { ...process.env, DISPLAY: xvfb.display, XDG_CACHE_HOME: join(profile, 'cache'),
+    // The profile's folders are where WebKit keeps its caches, storage and service workers.
+    const env = { ...process.env, XDG_CACHE_HOME: join(profile, 'cache'),
         XDG_DATA_HOME: join(profile, 'data'), XDG_CONFIG_HOME: join(profile, 'config'),
-        // No accessibility bus to wait for under Xvfb, and no shader cache that its web process
-        // may still be writing while the profile is removed.
-        NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true' };
+        // No accessibility bus to wait for, and no shader cache that its web process may still
+        // be writing while the profile is removed.
+        NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true', ...displayEnv };
     if (runsAsRoot)
         env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
-    delete env.WAYLAND_DISPLAY;
-    const server = spawn(webkitDriverBinary, [`--port=${port}`],
+    // The browser draws into its own display alone, never into the desktop's.
+    for (const variable of ['DISPLAY', 'WAYLAND_DISPLAY']) {
+        if (!(variable in displayEnv))
+            delete env[variable];
+    }
+    const server = spawnTied(driverBinary, [`--port=${port}`],
         { env, stdio: ['ignore', 'pipe', 'pipe'] });
-    let output = '';
-    server.stdout.on('data', (chunk) => { output += chunk; });
-    server.stderr.on('data', (chunk) => { output += chunk; });
+    const output = collectOutput(server);
+    const stopAll = async () => {
+        await stopProcess(server);
+        await stopProcess(display);
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    };
     const serverUrl = `http://127.0.0.1:${port}`;
     const deadline = Date.now() + 20000;
     while (!(await isAnswering(`${serverUrl}/status`))) {
         if (server.exitCode !== null || Date.now() > deadline) {
-            await stopProcess(server);
-            await stopProcess(xvfb.process);
-            rmSync(profile, { recursive: true, force: true });
-            throw new Error(`WebKitWebDriver did not start: ${output}`);
+            await stopAll();
+            throw new Error(`${driverBinary} did not start: ${output.text}`);
         }
-        await new Promise((resolve) => setTimeout(resolve, 50));
+        await pause(50);
     }
-    const driver = await new Builder().usingServer(serverUrl).withCapabilities({
-        browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: miniBrowserBinary, args: ['--automation'] },
-    }).build();
-    const capabilities = await driver.getCapabilities();
+    let driver;
+    try {
+        driver = await new Builder().usingServer(serverUrl).withCapabilities(capabilities).build();
+    } catch (error) {
+        await stopAll();
+        throw new Error(`${name}: the browser did not start: ${error.message}\n${output.text}`);
+    }
+    const browserVersion = (await driver.getCapabilities()).get('browserVersion');
     const consoleMessages = [];
     const collectConsole = async () => {
         const logged = await driver.executeScript(
@@ -340,20 +428,10 @@ async function openWebKit() {
             throw new Error(`in the page: ${error}`);
         return value;
     };
-    const engine = withCommonMethods({
-        name: 'webkit',
-        version: `WebKitGTK ${capabilities.get('browserVersion')}`,
-        supports: {
-            // WebKitGTK emulates neither touch nor a phone's viewport, nor the network's state;
-            // MiniBrowser's tool bar keeps its window, and so the page, at least about 450 px wide.
-            touch: false,
-            narrowViewport: false,
-            keyActivatesButtons: true,
-            consoleDuringLoad: false,
-            offline: false,
-            throttling: false,
-            accessibility: false,
-        },
+    return withCommonMethods({
+        name,
+        version: `${label} ${browserVersion}`,
+        supports: engineSupports[name],
         goto: async (url) => {
             await collectConsole().catch(() => {});
             await driver.get(url);
@@ -390,27 +468,6 @@ async function openWebKit() {
                 actions = actions.keyUp(webDriverKey(modifier));
             await actions.perform();
         },
-        // The window is the page plus MiniBrowser's tool bar: sized, measured, and sized again by
-        // the difference so that the page gets the asked size. The tool bar may still be settling
-        // its height when the page is first measured, so the correction is repeated while it
-        // brings the page closer, a few times at most.
-        setViewport: async (width, height) => {
-            const window = driver.manage().window();
-            const pageSize = () => evaluate(() => [innerWidth, innerHeight]);
-            let rect = { width, height };
-            await window.setRect(rect);
-            let got = await pageSize();
-            for (let attempt = 0; attempt < 5 && (got[0] !== width || got[1] !== height);
-                attempt++) {
-                rect = { width: rect.width + width - got[0], height: rect.height + height - got[1] };
-                await window.setRect(rect);
-                await new Promise((resolve) => setTimeout(resolve, 100));
-                got = await pageSize();
-            }
-            if (got[0] !== width || got[1] !== height)
-                throw new Error(
-                    `webkit: the page cannot be ${width}×${height}, only ${got.join('×')}`);
-        },
         consoleMessages: async () => {
             await collectConsole();
             return [...consoleMessages];
@@ -421,10 +478,74 @@ async function openWebKit() {
         raw: driver,
         close: async () => {
             await driver.quit().catch(() => {});
-            await stopProcess(server);
-            await stopProcess(xvfb.process);
-            rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+            await stopAll();
         },
     });
+}
+
+async function openWebKit() {
+    const profile = mkdtempSync(join(tmpdir(), 'statcalc-webkit-'));
+    const xvfb = await startXvfb();
+    const engine = await openWebDriver({ name: 'webkit', label: 'WebKitGTK',
+        driverBinary: webkitDriverBinary,
+        capabilities: { browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: miniBrowserBinary, args: ['--automation'] } },
+        displayEnv: { DISPLAY: xvfb.display }, display: xvfb.process, profile });
+    const driver = engine.raw;
+    // The window is the page plus MiniBrowser's tool bar: sized, measured, and sized again by
+    // the difference so that the page gets the asked size. The tool bar may still be settling
+    // its height when the page is first measured, so the correction is repeated while it
+    // brings the page closer, a few times at most.
+    engine.setViewport = async (width, height) => {
+        const window = driver.manage().window();
+        const pageSize = () => engine.evaluate(() => [innerWidth, innerHeight]);
+        let rect = { width, height };
+        await window.setRect(rect);
+        let got = await pageSize();
+        for (let attempt = 0; attempt < 5 && (got[0] !== width || got[1] !== height);
+            attempt++) {
+            rect = { width: rect.width + width - got[0], height: rect.height + height - got[1] };
+            await window.setRect(rect);
+            await pause(100);
+            got = await pageSize();
+        }
+        if (got[0] !== width || got[1] !== height)
+            throw new Error(
+                `webkit: the page cannot be ${width}×${height}, only ${got.join('×')}`);
+    };
+    return engine;
+}
+
+// WPE WebKit as a phone: cog, WPE's own small browser, on a headless Weston of the phone's size.
+async function openWebKitPhone(width, height) {
+    let profile;
+    let weston;
+    try {
+        profile = mkdtempSync(join(tmpdir(), 'statcalc-webkit-phone-'));
+        weston = await startWeston(profile, width, height);
+    } catch (error) {
+        if (profile)
+            rmSync(profile, { recursive: true, force: true });
+        throw new Error(`webkit-phone: Weston cannot start: ${error.message}`);
+    }
+    const engine = await openWebDriver({ name: 'webkit-phone', label: 'WPE WebKit',
+        driverBinary: wpeDriverBinary,
+        capabilities: { browserName: 'cog',
+            'wpe:browserOptions': { binary: setprivBinary,
+                args: [...tiedToParent, cogBinary, '--automation', '--platform=wl'] } },
+        // cog's view takes its size from these, not from the output it fills.
+        displayEnv: { ...weston.env, COG_PLATFORM_WL_VIEW_WIDTH: String(width),
+            COG_PLATFORM_WL_VIEW_HEIGHT: String(height) },
+        display: weston.process, profile });
+    // WebDriver's touch actions reach WPE 2.38 as mouse events: a tap is the element's click.
+    engine.tap = engine.click;
+    engine.setViewport = async (askedWidth, askedHeight) => {
+        const got = await engine.evaluate(() => [innerWidth, innerHeight]);
+        if (askedWidth !== width || askedHeight !== height || got[0] !== width ||
+            got[1] !== height) {
+            throw new Error(`webkit-phone: the page is ${got.join('×')}, the size of Weston's ` +
+                `output, which is set when it starts; asked for ${askedWidth}×${askedHeight}`);
+        }
+    };
     return engine;
 }

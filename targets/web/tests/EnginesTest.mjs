@@ -51,6 +51,21 @@ function checkEqual(actual, expected, what) {
 
 const dialogOpen = () => document.getElementById('result').open;
 
+// At a phone's size: the page's size, the pointer, and a tap where the engine has touch.
+async function checkPhone(engine, url, width, height) {
+    checkEqual(await engine.evaluate(() => [innerWidth, innerHeight]), [width, height],
+        'phone viewport');
+    const coarse = await engine.evaluate(() => matchMedia('(pointer: coarse)').matches);
+    checkEqual(coarse, engine.supports.touch, 'coarse pointer on a phone');
+    if (engine.supports.touch) {
+        await engine.goto(`${url}/page.html`);
+        await engine.tap('#go');
+        check(await engine.evaluate(dialogOpen), 'a tap on the button opens no dialog');
+        await engine.tap('#ok');
+        check(!(await engine.evaluate(dialogOpen)), 'a tap on OK leaves the dialog open');
+    }
+}
+
 async function exercise(engine, url, notes) {
     await engine.goto(`${url}/page.html`);
     checkEqual(await engine.evaluate('document.title'), '시험 쪽', 'title');
@@ -103,11 +118,23 @@ async function exercise(engine, url, notes) {
     const [phoneWidth, phoneHeight] = engine.supports.narrowViewport ? [360, 740] : [600, 740];
     if (!engine.supports.narrowViewport)
         notes.push('no viewport narrower than about 450 px');
-    await engine.setViewport(phoneWidth, phoneHeight, { mobile: true, hasTouch: true });
-    checkEqual(await engine.evaluate(() => [innerWidth, innerHeight]), [phoneWidth, phoneHeight],
-        'phone viewport');
-    const coarse = await engine.evaluate(() => matchMedia('(pointer: coarse)').matches);
-    checkEqual(coarse, engine.supports.touch, 'coarse pointer on a phone');
+    const phone = { mobile: true, hasTouch: true };
+    if (engine.supports.resizing) {
+        await engine.setViewport(phoneWidth, phoneHeight, phone);
+        await checkPhone(engine, url, phoneWidth, phoneHeight);
+    } else {
+        notes.push('its size is set when it starts');
+        const resized = await engine.setViewport(phoneWidth, phoneHeight, phone)
+            .then(() => true, () => false);
+        check(!resized, 'a new size taken after the start');
+        const started = await openEngine(engine.name,
+            { width: phoneWidth, height: phoneHeight, ...phone });
+        try {
+            await checkPhone(started, url, phoneWidth, phoneHeight);
+        } finally {
+            await started.close();
+        }
+    }
     if (!engine.supports.touch)
         notes.push('no touch emulation: the pointer stays fine');
 

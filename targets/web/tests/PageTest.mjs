@@ -1,13 +1,15 @@
-// Uses the page as a person would, in Chromium, Firefox ESR and WebKitGTK (Engines.mjs), and checks
-// what the page promises: every case of the table typed into the form field by field, its button
-// clicked, the result's text equal to the desktop program's report and the search's debug lines in
-// the console; the keyboard's order and the accessible names; the window's layout with a mouse and
-// the phone layouts; the JavaScript-only core, the page opened from a file, a core that does not
-// arrive; the blocks and their legends, the order of purchases, the texts kept and shared by a
-// link (and hostile links), storage refused; axe-core's checks in both colour schemes and
-// Lighthouse's scores; a repeat visit without a network, and a release replaced by a newer one on
-// a host that lets browsers cache. What an engine cannot emulate (touch, a narrow window, the
-// accessibility tree, a dark colour scheme) is left out for it with a note.
+// Uses the page as a person would, in Chromium, Firefox ESR, WebKitGTK and, at a phone's size, WPE
+// WebKit (Engines.mjs), and checks what the page promises: every case of the table typed into the
+// form field by field, its button clicked, the result's text equal to the desktop program's report
+// and the search's debug lines in the console; the keyboard's order and the accessible names; the
+// window's layout with a mouse and the phone layouts, in WebKit also each element where Chromium
+// puts it; the JavaScript-only core, the page opened from a file, a core that does not arrive; the
+// blocks and their legends, the order of purchases, the texts kept and shared by a link (and
+// hostile links), storage refused; axe-core's checks in both colour schemes and Lighthouse's
+// scores; a first visit that fetches each file once, a repeat visit without a network, and a
+// release replaced by a newer one on a host that lets browsers cache. What an engine cannot
+// emulate (touch, a narrow window, a mouse, the accessibility tree, a dark colour scheme) is left
+// out for it with a note.
 //   node PageTest.mjs <build-web folder> <cases.json> [engine...]
 import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,7 +17,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, openEngine, serveFolder } from './Engines.mjs';
+import { engineSupports, engines, openEngine, serveFolder } from './Engines.mjs';
 
 const [folder, casesFile, ...chosenEngines] = process.argv.slice(2);
 const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
@@ -85,7 +87,7 @@ async function press(engine, selector, touch) {
     await engine.evaluate((s) => document.querySelector(s).scrollIntoView({ block: 'nearest' }),
         selector);
     if (touch)
-        await engine.raw.tap(selector);
+        await engine.tap(selector);
     else
         await engine.click(selector);
 }
@@ -286,6 +288,41 @@ async function checkPhone(engine, url, width, height) {
     await checkAccessibility(engine, url, what);
 }
 
+// A phone's screen of the given size in CSS pixels, touched.
+const phoneScreen = (width, height) => ({ width, height, mobile: true, hasTouch: true });
+
+// Every element's top and height in the page (0 for one not shown), and each field's left and
+// width too, once it has loaded: what the page's margins, line heights and grid decide. Other
+// boxes' widths follow their text, which each engine measures a little differently.
+async function layout(engine, url) {
+    await engine.goto(url);
+    return engine.evaluate(() => Object.fromEntries([...document.querySelectorAll('[id]')]
+        .map((element) => {
+            const box = element.getBoundingClientRect();
+            const place = [box.top + scrollY, box.height];
+            if (element.localName === 'input')
+                place.push(box.left + scrollX, box.width);
+            return [element.id, place.join(' ')];
+        })));
+}
+
+// The touch layout is the page's own and not an engine's defaults: the rows and fields where
+// Chromium puts them.
+async function checkLayoutAsChromium(engine, url, width, height) {
+    const what = `${engine.name}, ${width}x${height}`;
+    const own = await layout(engine, url);
+    const chromium = await openEngine('chromium', phoneScreen(width, height));
+    try {
+        const expected = await layout(chromium, url);
+        expectEqual(Object.keys(own).sort().join(' '), Object.keys(expected).sort().join(' '),
+            `${what}: the elements`);
+        for (const [id, box] of Object.entries(expected))
+            expectEqual(own[id], box, `${what} ${id}: its place as in Chromium`);
+    } finally {
+        await chromium.close();
+    }
+}
+
 // Without WebAssembly the JavaScript-only core computes the same reports.
 async function checkWithoutWebAssembly(engine, url) {
     await engine.raw.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
@@ -355,8 +392,8 @@ async function waitThroughReload(engine, fn, what) {
 // A repeat visit with the server gone computes from the service worker's cache.
 // The first visit, from a host that compresses and lets browsers keep files, downloads each file
 // once: the service worker keeps what the page fetched; in Chromium, on which the benchmark
-// measures, at most 30 kB. (Firefox also fetches the home screen's icon for itself; WebKitGTK's
-// service worker fetches past the page's HTTP cache and its network asks for no brotli.)
+// measures, at most 30 kB. (Firefox also fetches the home screen's icon for itself; WebKit's
+// service workers fetch past the page's HTTP cache, and WebKitGTK's network asks for no brotli.)
 const firstVisitLimit = 30000;
 async function checkOffline(engine) {
     const server = await serveFolder(folder, { cacheControl: 'max-age=600', compress: true });
@@ -366,8 +403,8 @@ async function checkOffline(engine) {
     const fetched = `${server.requests.map((request) => `${request.path} ${request.bytes}`)
         .join(', ')}`;
     const bytes = server.requests.reduce((sum, request) => sum + request.bytes, 0);
-    if (engine.name === 'webkit') {
-        note(`webkit, a first visit: ${bytes} bytes (${fetched})`);
+    if (engine.name.startsWith('webkit')) {
+        note(`${engine.name}, a first visit: ${bytes} bytes (${fetched})`);
     } else {
         expectEqual(paths.filter((path, i) => paths.indexOf(path) !== i).join(' '), '',
             `${engine.name}, a first visit: the files fetched twice (of ${paths.join(' ')})`);
@@ -822,12 +859,13 @@ async function checkLighthouse(engine) {
 }
 
 // Runs one check in a new browser of the engine (a new profile: no cache, no service worker of
-// another check); it fails as a whole if it throws, and the others still run.
-async function check(name, what, run) {
+// another check), opened at the given size; it fails as a whole if it throws, and the others
+// still run.
+async function check(name, what, run, size = {}) {
     console.log(`- ${name}: ${what}`);
     let engine;
     try {
-        engine = await openEngine(name);
+        engine = await openEngine(name, size);
         await run(engine);
     } catch (error) {
         failures++;
@@ -843,22 +881,32 @@ const passed = [];
 try {
     for (const name of chosenEngines.length > 0 ? chosenEngines : engines) {
         const before = failures;
+        const supports = engineSupports[name];
         let version = '';
-        await check(name, 'with a mouse', async (engine) => {
-            version = engine.version;
-            await checkDesktop(engine, url);
-            await checkAccessibility(engine, url, `${name}, with a mouse`);
-        });
-        for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
-            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
-                // A window as wide as a phone on its side, with a mouse, is a desktop's.
-                if (!engine.supports.narrowViewport || (width >= 480 && !engine.supports.touch)) {
-                    note(`${name}: no phone of ${width}x${height} to emulate`);
-                    return;
-                }
-                await engine.setViewport(width, height, { mobile: true, hasTouch: true });
-                await checkPhone(engine, url, width, height);
+        const remember = (engine) => { version ||= engine.version; };
+        if (supports.mouse) {
+            await check(name, 'with a mouse', async (engine) => {
+                remember(engine);
+                await checkDesktop(engine, url);
+                await checkAccessibility(engine, url, `${name}, with a mouse`);
             });
+        } else {
+            note(`${name}: no mouse to emulate; the window's layout not checked`);
+        }
+        for (const [width, height] of [[320, 568], [360, 740], [740, 360]]) {
+            // A window as wide as a phone on its side, with a mouse, is a desktop's.
+            if (!supports.narrowViewport || (width >= 480 && !supports.touch)) {
+                note(`${name}: no phone of ${width}x${height} to emulate`);
+                continue;
+            }
+            await check(name, `on a phone, ${width}x${height}`, async (engine) => {
+                remember(engine);
+                await checkPhone(engine, url, width, height);
+                // Another touch screen lays the page out as Chromium's does (a narrow window
+                // with a mouse takes a desktop's scroll bar from the width).
+                if (supports.touch && name !== 'chromium')
+                    await checkLayoutAsChromium(engine, url, width, height);
+            }, phoneScreen(width, height));
         }
         await check(name, 'from a file', checkFromFile);
         await check(name, 'a missing statcalc.wasm', checkMissingWasm);

@@ -13,11 +13,15 @@ wait_for_window() {
     return 1
 }
 # Whether statcalc.exe runs in this prefix. Wine's process list holds winedbg itself, which shows
-# that it was read.
+# that it was read. While a program is closing, Wine now and then fails to start winedbg at all
+# ("ShellExecuteEx failed: Internal error", seen once under load): a few more tries run it.
 program_runs() {
-    local processes
-    processes=$(wine winedbg --command "info proc" </dev/null 2>&1) ||
-        fail "winedbg could not list Wine's processes: $processes"
+    local processes attempt
+    for attempt in 1 2 3 4; do
+        processes=$(wine winedbg --command "info proc" </dev/null 2>&1) && break
+        [ "$attempt" -lt 4 ] || fail "winedbg could not list Wine's processes: $processes"
+        sleep 0.5
+    done
     [[ "$processes" == *"'winedbg.exe'"* ]] || fail "Wine's process list lacks winedbg: $processes"
     [[ "${processes,,}" == *"'statcalc.exe'"* ]]
 }
