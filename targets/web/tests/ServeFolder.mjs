@@ -21,9 +21,9 @@ const contentTypes = {
 // folder's index.html also at its address. extraFiles adds files (path: body) and missingFiles
 // (paths) answer 404 as if they were not there; cacheControl is what every answer allows caches to
 // do; compress sends each answer compressed with brotli where the browser takes it, as a host
-// does. requests lists what was asked for, each path with the bytes sent. The folder served can be changed (setFolder), as a new release replaces the files on a
-// host. stop() also ends the connections the browser keeps open: the server is gone, as with no
-// network.
+// does. requests lists what was asked for, each path with the bytes sent. The folder served can
+// be changed (setFolder), as a new release replaces the files on a host. stop() also ends the
+// connections the browser keeps open: the server is gone, as with no network.
 export async function serveFolder(folder,
     { extraFiles = {}, missingFiles = [], cacheControl = 'no-store', compress = false } = {}) {
     let root = resolve(folder);
