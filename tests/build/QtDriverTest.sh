@@ -41,7 +41,7 @@ chmod +x "$source_dir/configure"
 # writes into CACHE.after once it has its Qt.
 cat >"$work/recipe.sh" <<'END'
 QT_NAME="Made-up Qt" QT_SOURCE_PACKAGE=madeup-qt QT_LISTED_PACKAGE=madeup-qt-dev
-QT_KEY_PREFIX=madeup QT_PATCHES=() QT_KEY_PACKAGES=(bash) QT_BUILD_SYSTEM=make
+QT_KEY_PREFIX=madeup QT_PATCHES=() QT_KEY_PACKAGES=(bash)
 qt_configure_arguments() { printf '%s\n' "$mode" "$marker" -prefix "$3"; }
 qt_prepare() { echo "PATH=$QT_BUILD_PATH"; }
 END
