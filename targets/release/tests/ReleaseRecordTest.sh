@@ -30,9 +30,9 @@ section() {
         listing { print }' "$record"
 }
 
-names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian-roots.sh\):$/\1/p' "$record")
-[ -n "$names" ] || fail "the record names no Debian root"
-for name in $names; do
+root_names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian-roots.sh\):$/\1/p' "$record")
+[ -n "$root_names" ] || fail "the record names no Debian root"
+for name in $root_names; do
     [ -f "$roots/$name/var/lib/dpkg/status" ] || fail "no root $name in $roots"
     heading="The Debian root $name (scripts/lib/debian-roots.sh):"
     listed=$(section "$heading" "Debian packages, all that it holds:" | LC_ALL=C sort)
@@ -43,7 +43,7 @@ for name in $names; do
     }
     dates=$(section "$heading" "Debian archive state of its package lists:")
     [ -n "$dates" ] || fail "the record gives no archive state for $name"
-    echo "root $name: $(wc -l <<<"$actual") packages as recorded; archive state:" $dates
+    echo "root $name: $(wc -l <<<"$actual") packages as recorded; archive state: ${dates//$'\n'/ }"
 done
 
 # Each file's entry ("FILES: in the Debian root NAME..." or "FILES: on this machine...") and the
