@@ -175,7 +175,9 @@ ensure_qt() {
             echo "Waiting for another run that is building $QT_PREFIX"
             flock "$lock"
         fi
-        [ -f "$QT_PREFIX/.complete" ] || build_qt "$cache" "$key" "$version" "$source_dir"
+        if [ ! -f "$QT_PREFIX/.complete" ]; then
+            build_qt "$cache" "$key" "$version" "$source_dir"
+        fi
         exec {lock}>&-
     fi
     echo "$QT_NAME: $QT_PREFIX"

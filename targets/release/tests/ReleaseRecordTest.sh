@@ -49,6 +49,10 @@ done
 # Each file's entry ("FILES: in the Debian root NAME..." or "FILES: on this machine...") and the
 # "WHAT FILE: PACKAGE VERSION ARCHITECTURE" lines of its tools below it.
 machine=$(database_packages /var/lib/dpkg/status)
+built=$(awk '/^Built where and with what:$/ { built = 1; next }
+    built && /^$/ { exit }
+    built && /^[^ ]/ { where = $0; sub(/^[^:]*: /, "", where) }
+    built && /^  / { sub(/^ */, ""); print where "|" $0 }' "$record")
 while IFS='|' read -r where tool; do
     case $where in
     "in the Debian root "*) name=${where#in the Debian root }; name=${name%%[ ,]*}
@@ -59,8 +63,5 @@ while IFS='|' read -r where tool; do
     package=${tool##*: }
     grep -qxF -- "$package" <<<"$packages" || fail "$tool: not installed where it built ($where)"
     echo "built $where: $tool"
-done < <(awk '/^Built where and with what:$/ { built = 1; next }
-    built && /^$/ { exit }
-    built && /^[^ ]/ { where = $0; sub(/^[^:]*: /, "", where) }
-    built && /^  / { sub(/^ */, ""); print where "|" $0 }' "$record")
+done <<<"$built"
 echo "the record lists each root's packages and the packages of the tools"
