@@ -7,7 +7,7 @@
 # Times come from SOURCE_DATE_EPOCH, which targets/release/build sets to the commit's time and which
 # CPack, CMake and the MinGW-w64 linker read themselves. What the build itself stamps (the zips'
 # files, the browser build's font) takes STATCALC_SOURCE_DATE_EPOCH, which the entry scripts set to
-# the commit's time (commit_time, scripts/lib/build.sh), so that a commit gives the same zip.
+# the commit's time (commit_time, scripts/lib/project.sh), so that a commit gives the same zip.
 add_compile_options(
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)

@@ -38,7 +38,8 @@ debian_sources() {
     # In the order apt reads them: the list, then the parts by name. Only the files that exist:
     # awk stops at the first it cannot open.
     [ ! -f "$list" ] || files=("$list")
-    mapfile -t names < <(printf '%s\n' "$parts"*.list "$parts"*.sources | LC_ALL=C sort)
+    names=$(printf '%s\n' "$parts"*.list "$parts"*.sources | LC_ALL=C sort)
+    mapfile -t names <<<"$names"
     for file in "${names[@]}"; do
         [ -f "$file" ] && files+=("$file")
     done

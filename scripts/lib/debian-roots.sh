@@ -73,7 +73,7 @@ debian_root_preflight() {
     }
     local user
     user=$(id -un)
-    mkdir -p "$DEBIAN_ROOTS_CACHE" 2>/dev/null && [ -w "$DEBIAN_ROOTS_CACHE" ] || {
+    { mkdir -p "$DEBIAN_ROOTS_CACHE" 2>/dev/null && [ -w "$DEBIAN_ROOTS_CACHE" ]; } || {
         echo "$user cannot write to $DEBIAN_ROOTS_CACHE (made as root by an earlier version?):" \
             "sudo chown -R $user: $DEBIAN_ROOTS_CACHE" >&2
         return 1
@@ -86,8 +86,10 @@ debian_root_preflight() {
             "user.max_user_namespaces above 0)" >&2
         return 1
     }
-    grep -q -E "^($user|$(id -u)):" /etc/subuid 2>/dev/null &&
-        grep -q -E "^($user|$(id -u)):" /etc/subgid 2>/dev/null || {
+    {
+        grep -q -E "^($user|$(id -u)):" /etc/subuid 2>/dev/null &&
+            grep -q -E "^($user|$(id -u)):" /etc/subgid 2>/dev/null
+    } || {
         echo "$user has no range of sub-uids and sub-gids in /etc/subuid and /etc/subgid, which" \
             "the users of a Debian root made without root need: sudo usermod" \
             "--add-subuids 100000-165535 --add-subgids 100000-165535 $user" >&2
@@ -131,10 +133,10 @@ make_debian_root() (
     # mmdebstrap's namespace, whose root is the user's first sub-uid, works in a folder of its
     # own under TMPDIR, which it must be able to enter: not so where TMPDIR is a folder only the
     # user may enter (as scripts/test's is), so it gets one under /tmp that anyone may pass.
-    local work
-    work=$(mktemp -d /tmp/statcalc-mmdebstrap.XXXXXX) || return 1
-    trap 'as_root_owner rm -rf "$work"' EXIT
-    chmod 755 "$work"
+    local staging
+    staging=$(mktemp -d /tmp/statcalc-mmdebstrap.XXXXXX) || return 1
+    trap 'as_root_owner rm -rf "$staging"' EXIT
+    chmod 755 "$staging"
     for attempt in 1 2; do
         # mmdebstrap's namespace, whose root is the user's first sub-uid, could not reach a
         # folder in a home that only its owner may enter (Debian 13 makes homes so): it hands the
@@ -143,7 +145,7 @@ make_debian_root() (
         # whose files the user could not remove; that option stays in the root for every later
         # apt run too.
         mkdir -p "$DEBIAN_ROOT_DIR" &&
-            TMPDIR=$work mmdebstrap --mode=unshare --variant=minbase \
+            TMPDIR=$staging mmdebstrap --mode=unshare --variant=minbase \
                 --aptopt="Acquire::Retries \"$APT_RETRIES\"" --aptopt='APT::Sandbox::User "root"' \
                 "$suite" - "$mirror" 2>"$log" |
             as_root_owner tar --directory="$DEBIAN_ROOT_DIR" --extract --no-same-owner \
@@ -208,6 +210,7 @@ debian_root() {
             case $package in
             *:all | *:any | *:native | *:"$(dpkg --print-architecture)") ;;
             *:*) dpkg --add-architecture "${package##*:}" ;;
+            *) ;;
             esac
         done
         # An install that was cut short is finished first: apt refuses to work on a
@@ -248,8 +251,10 @@ in_debian_root() {
     DEBIAN_ROOT_CALLER_TRAPS=() DEBIAN_ROOT_COMMAND=""
     for signal in HUP INT TERM; do
         DEBIAN_ROOT_CALLER_TRAPS+=("$signal=$(trap_command "$signal")")
-        trap "stop_debian_root_command $signal" "$signal"
     done
+    trap 'stop_debian_root_command HUP' HUP
+    trap 'stop_debian_root_command INT' INT
+    trap 'stop_debian_root_command TERM' TERM
     # The lock's file stays open in every process of the command, so the next command waits for
     # all of them.
     exec {lock}>"$DEBIAN_ROOT_DIR.lock"
@@ -267,7 +272,8 @@ in_debian_root() {
         # By its path: a login environment of a user has no sbin folders on its PATH.
         exec /usr/sbin/chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            /bin/bash -c "set -euo pipefail; cd /src; $command" in_debian_root "$@"
+            /bin/bash -c "set -euo pipefail; shopt -s inherit_errexit; cd /src; $command" \
+            in_debian_root "$@"
     ' in_debian_root "$DEBIAN_ROOT_DIR" "$PWD" "$(dirname "$DEBIAN_ROOTS_CACHE")" "$command" \
         "$@" <&0 &
     DEBIAN_ROOT_COMMAND=$!

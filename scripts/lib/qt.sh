@@ -6,7 +6,7 @@
 # whatever stops a build before that leaves only CACHE/KEY.log and CACHE/KEY.lock. A Qt that is in
 # the cache is used without the network.
 #
-# A recipe (targets/NAME/qt.sh) only declares. It sets
+# A recipe (targets/NAME/qt.sh) only declares, for a qmake Qt (Qt 5) built with make. It sets
 #   QT_NAME              what the messages call this Qt ("Qt for Windows")
 #   QT_SOURCE_PACKAGE    Debian's source package
 #   QT_LISTED_PACKAGE    a binary package built from it, whose entry in the package lists that
@@ -15,9 +15,8 @@
 #   QT_PATCHES           our changes to Debian's source (paths from the clone), applied in order
 #   QT_KEY_PACKAGES      the packages whose versions, with all they depend on, decide the build
 #                        (its compilers)
-#   QT_BUILD_SYSTEM      make (a qmake Qt: Qt 5) or ninja (a CMake Qt: Qt 6)
-#   QT_TYPICAL_COMPILES  for make: about how many files a build compiles, the total its progress
-#                        is told against until the cache holds a finished build to count
+#   QT_TYPICAL_COMPILES  about how many files a build compiles, the total its progress is told
+#                        against until the cache holds a finished build to count
 # and defines
 #   qt_configure_arguments SOURCE BUILD PREFIX
 #                                         prints configure's arguments, one a line
@@ -156,8 +155,9 @@ ensure_qt() {
                 { echo "Cannot make a folder in $cache" >&2; return 1; }
             if [ -z "$version" ]; then
                 local unlisted=""
-                [ -n "$listed" ] || unlisted=" The package lists of this machine do not know"\
-" $QT_LISTED_PACKAGE either (apt-get update brings them up to date)."
+                [ -n "$listed" ] || printf -v unlisted ' %s %s' \
+                    "The package lists of this machine do not know $QT_LISTED_PACKAGE" \
+                    "either (apt-get update brings them up to date)."
                 echo "No $QT_NAME${listed:+ $listed} in $cache yet, and Debian's" \
                     "source index for $QT_SOURCE_PACKAGE could not be read: building it needs" \
                     "the network once.$unlisted" >&2
@@ -175,14 +175,13 @@ ensure_qt() {
             echo "Waiting for another run that is building $QT_PREFIX"
             flock "$lock"
         fi
-        [ -f "$QT_PREFIX/.complete" ] || build_qt "$cache" "$key" "$version" "$source_dir"
+        if [ ! -f "$QT_PREFIX/.complete" ]; then
+            build_qt "$cache" "$key" "$version" "$source_dir"
+        fi
         exec {lock}>&-
     fi
     echo "$QT_NAME: $QT_PREFIX"
 }
-
-# The signals a build stops on, with the status the script then ends with.
-declare -gA QT_STOP_STATUS=([HUP]=129 [INT]=130 [TERM]=143)
 
 # build_qt CACHE KEY VERSION [SOURCE]: builds and installs the Qt into CACHE/KEY, from SOURCE or
 # else from Debian's source of VERSION, in the folder CACHE/KEY.build. Called with the key's lock
@@ -193,18 +192,20 @@ declare -gA QT_STOP_STATUS=([HUP]=129 [INT]=130 [TERM]=143)
 # next one starts. The caller's traps still run meanwhile, after the clean-up on exit and before
 # the exit on a signal, and are the caller's again once the Qt is complete.
 build_qt() {
-    local cache=$1 key=$2 version=$3 source_dir=$4 jobs signal caller saved=()
+    local cache=$1 key=$2 version=$3 source_dir=$4 jobs signal saved=()
     jobs=$(nproc)
     QT_BUILD_PREFIX=$cache/$key QT_BUILD_WORK=$cache/$key.build QT_BUILD_LOG=$cache/$key.log
     QT_BUILD_START=$(date +%s) QT_STEP_GROUP=""
-    caller=$(trap_command EXIT)
-    saved+=("EXIT=$caller")
-    trap "discard_qt_build${caller:+; $caller}" EXIT
-    for signal in "${!QT_STOP_STATUS[@]}"; do
-        caller=$(trap_command "$signal")
-        saved+=("$signal=$caller")
-        trap "${caller:+$caller; }exit ${QT_STOP_STATUS[$signal]}" "$signal"
+    declare -gA QT_CALLER_TRAPS=()
+    for signal in EXIT HUP INT TERM; do
+        QT_CALLER_TRAPS[$signal]=$(trap_command "$signal")
+        saved+=("$signal=${QT_CALLER_TRAPS[$signal]}")
     done
+    # The caller's traps run from QT_CALLER_TRAPS, as they are when the trap fires.
+    trap 'discard_qt_build; eval "${QT_CALLER_TRAPS[EXIT]}"' EXIT
+    trap 'eval "${QT_CALLER_TRAPS[HUP]}"; exit 129' HUP
+    trap 'eval "${QT_CALLER_TRAPS[INT]}"; exit 130' INT
+    trap 'eval "${QT_CALLER_TRAPS[TERM]}"; exit 143' TERM
     rm -rf "$QT_BUILD_WORK" "$QT_BUILD_PREFIX"
     mkdir -p "$QT_BUILD_WORK/build" && : >"$QT_BUILD_LOG" || exit 1
     echo "Building $QT_NAME $version once, into $QT_BUILD_PREFIX; the log is" \
@@ -220,26 +221,14 @@ build_qt() {
     mapfile -t environment <<<"$prepared"
     environment+=(SOURCE_DATE_EPOCH="$(qt_source_date "$source_dir")")
     mapfile -t arguments <<<"$arguments"
-    local configure=("$source_dir/configure") compile install progress
-    case $QT_BUILD_SYSTEM in
-    make)
-        # Configure builds qmake itself with make.
-        configure=(MAKEFLAGS=-j"$jobs" "${configure[@]}")
-        compile=(make -j"$jobs") install=(make install) progress=qt_make_progress
-        QT_PREVIOUS_COMPILES=$(previous_qt_compiles "$cache")
-        ;;
-    ninja)
-        compile=(cmake --build . --parallel "$jobs") install=(cmake --install .)
-        progress=qt_ninja_progress
-        ;;
-    esac
-    qt_step "2/4 configuring" "" \
-        qt_build_command "${environment[@]}" "${configure[@]}" "${arguments[@]}"
-    qt_step "3/4 compiling on $jobs cores" "$progress" \
-        qt_build_command "${environment[@]}" "${compile[@]}"
-    [ "$QT_BUILD_SYSTEM" != make ] ||
-        echo "[$(elapsed "$QT_BUILD_START")]     $(qt_compiled) files compiled"
-    qt_step "4/4 installing" "" qt_build_command "${environment[@]}" "${install[@]}"
+    QT_PREVIOUS_COMPILES=$(previous_qt_compiles "$cache")
+    # Configure builds qmake itself with make.
+    qt_step "2/4 configuring" "" qt_build_command "${environment[@]}" MAKEFLAGS=-j"$jobs" \
+        "$source_dir/configure" "${arguments[@]}"
+    qt_step "3/4 compiling on $jobs cores" qt_make_progress \
+        qt_build_command "${environment[@]}" make -j"$jobs"
+    echo "[$(elapsed "$QT_BUILD_START")]     $(qt_compiled) files compiled"
+    qt_step "4/4 installing" "" qt_build_command "${environment[@]}" make install
 
     copy_qt_licences "$source_dir" "$QT_BUILD_PREFIX" &&
         echo "$QT_SOURCE_PACKAGE $version" >"$QT_BUILD_PREFIX/source-package" &&
@@ -343,23 +332,11 @@ previous_qt_compiles() {
     [ -z "$latest" ] || grep -c -E "$QT_COMPILE_LINE" "$latest" || true
 }
 
-# qt_make_progress: how far a make build is: the files compiled, of about as many as the last
+# qt_make_progress: how far the build is: the files compiled, of about as many as the last
 # build of this recipe in the cache compiled, or else the recipe's typical count. qmake writes
 # most of the Makefiles only as make gets to their folders, so no exact total exists beforehand.
 qt_make_progress() {
     echo "$(qt_compiled) of about ${QT_PREVIOUS_COMPILES:-$QT_TYPICAL_COMPILES} files compiled"
-}
-
-# qt_ninja_progress: how far a ninja build is, from its "[done/total]" status lines.
-qt_ninja_progress() {
-    local step
-    step=$(grep -o -E '^\[[0-9]+/[0-9]+\]' "$QT_BUILD_LOG" | tail -n 1) || true
-    step=${step#[} step=${step%]}
-    if [ -n "$step" ]; then
-        echo "${step%/*} of ${step#*/} steps done"
-    else
-        echo "still starting"
-    fi
 }
 
 # copy_qt_licences SOURCE PREFIX: the licence texts travel with a Qt build: Qt's own (by SPDX name

@@ -3,32 +3,27 @@
 # the system it was built in.
 
 # build_tools DIR: the C++ compiler and the linker that built the CMake build folder DIR, each
-# with the file it is and its package as this system has them; for emscripten also the clang and
-# wasm-ld it drives. The compiler is the one CMake found and uses (a compiler that a toolchain
-# file names is not in the cache).
+# with the file it is and its package as this system has them.
 build_tools() {
-    local compiler llvm
-    compiler=$(sed -n -E 's/^set\(CMAKE_CXX_COMPILER "(.+)"\)$/\1/p' \
-        "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
-    [ -n "$compiler" ] || { echo "$1 names no C++ compiler" >&2; return 1; }
+    local compiler linker
+    compiler=$(build_compiler "$1")
+    linker=$("$compiler" -print-prog-name=ld)
     tool_package "C++ compiler" "$compiler"
-    case $(basename "$compiler") in
-    em++*)
-        # Debian's emscripten names LLVM's tools with their version (clang++-19, wasm-ld-19).
-        llvm=$(em-config LLVM_ROOT)
-        tool_package "  driving" "$llvm/clang++$(emscripten_version_suffix CLANG_ADD_VERSION)"
-        tool_package "linker" "$llvm/wasm-ld$(emscripten_version_suffix LLVM_ADD_VERSION)"
-        ;;
-    *) tool_package "linker" "$("$compiler" -print-prog-name=ld)" ;;
-    esac
+    tool_package "linker" "$linker"
 }
 
-# emscripten_version_suffix SETTING: "-VERSION" when emscripten's configuration sets SETTING to a
-# version, else nothing.
-emscripten_version_suffix() {
-    local version
-    version=$(em-config "$1" 2>/dev/null) || true
-    [[ ! $version =~ ^[0-9]+$ ]] || echo "-$version"
+# build_compiler DIR: the C++ compiler that built the CMake build folder DIR, the one CMake found
+# and uses (a compiler that a toolchain file names is not in the cache).
+build_compiler() {
+    local compiler
+    compiler=$(sed -n -E 's/^set\(CMAKE_CXX_COMPILER "(.+)"\)$/\1/p' \
+        "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+    compiler=${compiler%%$'\n'*}
+    if [ -z "$compiler" ]; then
+        echo "$1 names no C++ compiler" >&2
+        return 1
+    fi
+    echo "$compiler"
 }
 
 # tool_package WHAT PROGRAM: "WHAT FILE: PACKAGE VERSION ARCHITECTURE" for the file PROGRAM is
@@ -85,7 +80,8 @@ release_record() {
     else
         echo "Working tree:      UNCOMMITTED CHANGES, sha256 of git diff HEAD:" \
             "$(git diff --binary HEAD | sha256sum | cut -d ' ' -f 1)"
-        sed 's/^/                   /' <<<"$changes"
+        mapfile -t changes <<<"$changes"
+        printf '                   %s\n' "${changes[@]}"
     fi
     echo "SOURCE_DATE_EPOCH: $SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S') UTC, the commit's time)"
     echo "Command:           targets/release/build"

@@ -1,6 +1,8 @@
 # Sourced by scripts/test: stages that run in the background while the script goes on, each with
 # its output in a log of its own that is shown when the script waits for the stage. Each runs in a
-# process group of its own, so that stopping one reaches every process it started.
+# process group of its own, so that stopping one reaches every process it started. A stage that
+# fails ends the script at once, with its log, its name and its status, whatever the script is
+# waiting for meanwhile (stage_failed).
 
 declare -gA BACKGROUND_STAGES=()
 
@@ -10,19 +12,69 @@ declare -gA BACKGROUND_STAGES=()
 # script's EXIT trap, which removes the run's temporary folder, would then run when the stage
 # ends.
 in_stage() (
-    trap - EXIT HUP INT TERM
+    trap - EXIT HUP INT TERM USR1
     "$@"
 )
 
 # start_stage NAME LOG COMMAND [ARGS...]: runs COMMAND in the background, its output in the file
-# LOG, without a terminal to read from.
+# LOG, without a terminal to read from; should it fail, the script is told at once.
 start_stage() {
-    local name=$1 log=$2
+    local name=$1 log=$2 started
     shift 2
+    started=$(date +%s)
+    trap stage_failed USR1
     set -m
-    in_stage "$@" </dev/null >"$log" 2>&1 &
-    BACKGROUND_STAGES[$name]="$! $log $(date +%s)"
+    watched_stage "$log.status" "$log.failed" "$@" </dev/null >"$log" 2>&1 &
+    BACKGROUND_STAGES[$name]="$! $log $started"
     set +m
+}
+
+# watched_stage STATUS FAILED COMMAND [ARGS...]: a background stage's process: runs COMMAND as a
+# job of its own, so that the status it is waited with is checked while COMMAND itself runs with
+# errexit as the script does, and writes that status into the file STATUS. If it failed, it leaves
+# the file FAILED and gives the script SIGUSR1 every second until the script has taken it
+# (stage_failed removes FAILED): a signal that comes just before the script starts to wait does
+# not cut that wait short.
+watched_stage() {
+    local status_file=$1 failed=$2 status=0
+    shift 2
+    in_stage "$@" &
+    wait "$!" || status=$?
+    echo "$status" >"$status_file"
+    if [ "$status" -ne 0 ]; then
+        : >"$failed"
+        while [ -e "$failed" ] && kill -USR1 "$$" 2>/dev/null; do
+            sleep 1
+        done
+    fi
+    return "$status"
+}
+
+# stage_failed: the script's trap on SIGUSR1: finishes every background stage that has failed,
+# which shows its log and fails with its status, so that the script ends with it.
+stage_failed() {
+    local name pid log rest
+    for name in "${!BACKGROUND_STAGES[@]}"; do
+        read -r pid log rest <<<"${BACKGROUND_STAGES[$name]}"
+        if [ -e "$log.failed" ]; then
+            rm -f "$log.failed"
+            finish_stage "$name"
+        fi
+    done
+}
+
+# wait_for PID: waits until the process PID has ended, also when a trap (stage_failed) cuts a wait
+# short and lets the script go on; fails with its status.
+wait_for() {
+    local status=0
+    wait "$1" || status=$?
+    # A process that has been waited for is gone; one whose wait a trap cut short is still there,
+    # perhaps only to be reaped.
+    while kill -0 "$1" 2>/dev/null; do
+        status=0
+        wait "$1" || status=$?
+    done
+    return "$status"
 }
 
 # run_stage NAME COMMAND [ARGS...]: runs COMMAND as a stage whose output goes where the script's
@@ -36,7 +88,7 @@ run_stage() {
     pid=$!
     BACKGROUND_STAGES[$name]="$pid - $(date +%s)"
     set +m
-    wait "$pid" || status=$?
+    wait_for "$pid" || status=$?
     unset "BACKGROUND_STAGES[$name]"
     return "$status"
 }
@@ -57,13 +109,19 @@ finish_stage() {
     read -r pid log started <<<"${BACKGROUND_STAGES[$1]}"
     ! stage_running "$pid" ||
         echo "(waiting for $1, in the background for $(elapsed "$started") so far)"
-    wait "$pid" || status=$?
+    wait_for "$pid" || status=$?
+    # The stage's own status, as it wrote it: bash may have reaped a job that ended while it
+    # started another, and then no longer knows its status.
+    [ ! -s "$log.status" ] || status=$(<"$log.status")
     unset "BACKGROUND_STAGES[$1]"
     if [ -s "$log" ]; then
         echo "[$1, after $(elapsed "$started") in the background:]"
         cat "$log"
     fi
-    [ "$status" -eq 0 ] || { echo "$1 failed (status $status)" >&2; return "$status"; }
+    if [ "$status" -ne 0 ]; then
+        echo "$1 failed (status $status)" >&2
+        return "$status"
+    fi
 }
 
 # stop_stages: stops every stage that still runs and waits until each has ended; for the script's
@@ -72,6 +130,8 @@ finish_stage() {
 # what they started elsewhere.
 stop_stages() {
     local name pid rest
+    # What fails now fails for being stopped: its signal is left unheard.
+    trap '' USR1
     for name in "${!BACKGROUND_STAGES[@]}"; do
         read -r pid rest <<<"${BACKGROUND_STAGES[$name]}"
         kill -TERM -- "-$pid" 2>/dev/null || true

@@ -22,21 +22,25 @@
 #                         release in a Debian root of its own, holding TARGET_PACKAGES, so that
 #                         its bytes follow that root's packages and not this machine's
 #   TARGET_TEST_ROUNDS    how many times its tests run in a row (1 unless set)
-#   TARGET_TEST_AS_USER   "yes" for the target whose stage scripts/test, run as root, runs as an
+#   TARGET_TEST_AS_USER   "yes" for a target whose stage scripts/test, run as root, runs as an
 #                         ordinary user, so that making and using a root without root is tested
+#   TARGET_ENVIRONMENT    VARIABLE=VALUE each, the environment its builds and tests run in
 # and may define, where the driver's own way does not serve it,
 #   target_configure FOLDER OPTIONS...  configures FOLDER (cmake -S . -B FOLDER OPTIONS)
 #   target_built FOLDER                 what to tell once FOLDER is built (nothing)
 #   target_tests FOLDER                 runs the tests of FOLDER (ctest in it)
-#   target_tools                        prints, for the release record, the tools it runs beyond
-#                                       the compiler and the linker (none)
+#   target_tools FOLDER                 prints, for the release record, the tools that built
+#                                       FOLDER (build_tools: its compiler and linker)
+# A declaration only sets and defines: loading it changes nothing, so that it can be loaded
+# anywhere, once for each use.
 
 . scripts/lib/machine-packages.sh
 . scripts/lib/debian-roots.sh
 . scripts/lib/package-inventory.sh
-. scripts/lib/build.sh
+. scripts/lib/project.sh
 . scripts/lib/qt.sh
 . scripts/lib/release-record.sh
+. scripts/lib/traps.sh
 
 # target_names: every target, by name.
 target_names() {
@@ -52,7 +56,7 @@ load_target() {
     TARGET_NAME=$1
     TARGET_SUMMARY="" TARGET_FOLDER=build-$1 TARGET_ROOT=() TARGET_PACKAGES=()
     TARGET_TEST_PACKAGES=() TARGET_QT_RECIPE="" TARGET_CMAKE_OPTIONS=() TARGET_MAKES=()
-    TARGET_RELEASE_ROOT=() TARGET_TEST_ROUNDS=1 TARGET_TEST_AS_USER=no
+    TARGET_RELEASE_ROOT=() TARGET_TEST_ROUNDS=1 TARGET_TEST_AS_USER=no TARGET_ENVIRONMENT=()
     target_configure() {
         local folder=$1
         shift
@@ -64,9 +68,17 @@ load_target() {
         [ "$TARGET_TEST_ROUNDS" -eq 1 ] || repeat=(--repeat "until-fail:$TARGET_TEST_ROUNDS")
         ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" "${repeat[@]}"
     }
-    target_tools() { :; }
-    # shellcheck source=/dev/null
+    target_tools() { build_tools "$1"; }
     . "targets/$1/target.sh"
+}
+
+# folder_in_clone FOLDER: whether FOLDER is a build folder the driver takes: a relative path that
+# stays inside the clone, for a build in a Debian root sees the clone alone, at /src.
+folder_in_clone() {
+    case $1 in
+    "" | -* | /* | ../* | */../* | .. | */..) return 1 ;;
+    *) return 0 ;;
+    esac
 }
 
 # target_is_released: whether the loaded target makes files for the release.
@@ -147,12 +159,6 @@ target_compiler_cache() {
     TARGET_COMPILER_CACHE=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
 }
 
-# target_value NAME VARIABLE: the value that the declaration of target NAME gives VARIABLE.
-target_value() (
-    load_target "$1"
-    echo "${!2}"
-)
-
 # run_target NAME FUNCTION [ARGS...]: the driver's FUNCTION on target NAME, in a subshell of its
 # own.
 run_target() (
@@ -162,11 +168,12 @@ run_target() (
 )
 
 # in_target_place FUNCTION [ARGS...]: runs the driver's FUNCTION in the place target_prepare made
-# ready: in this shell, or in the Debian root with the driver and the declaration loaded there
-# too. A command in a root sees only the environment it is given, so SOURCE_DATE_EPOCH, when set,
-# is handed in.
+# ready, in the target's environment: in this shell, or in the Debian root with the driver and the
+# declaration loaded there too. A command in a root sees only the environment it is given, so
+# SOURCE_DATE_EPOCH, when set, is handed in.
 in_target_place() {
     if [ -z "$TARGET_PLACE" ]; then
+        target_environment
         "$@"
         return
     fi
@@ -174,46 +181,79 @@ in_target_place() {
         [ -z "$1" ] || export SOURCE_DATE_EPOCH=$1
         . scripts/lib/targets.sh
         load_target "$2"
+        target_environment
         shift 2
         "$@"' "${SOURCE_DATE_EPOCH:-}" "$TARGET_NAME" "$@"
 }
 
-# target_made_files FOLDER: the files the loaded target makes, as paths in FOLDER.
+# target_environment: exports the loaded target's TARGET_ENVIRONMENT.
+target_environment() {
+    [ ${#TARGET_ENVIRONMENT[@]} -eq 0 ] || export "${TARGET_ENVIRONMENT[@]}"
+}
+
+# target_made_files FOLDER: sets TARGET_MADE to the files the loaded target makes, as paths in
+# FOLDER.
 target_made_files() {
     local version file
     version=$(release_version)
+    TARGET_MADE=()
     for file in "${TARGET_MAKES[@]}"; do
-        echo "$1/${file//@VERSION@/$version}"
+        TARGET_MADE+=("$1/${file//@VERSION@/$version}")
     done
 }
 
 # target_build FOLDER [CMAKE_OPTIONS...]: configures and builds FOLDER with the target's options
 # and then these, where target_prepare made ready, packs its Debian package if it makes one and
-# shows what it made. Every build carries the commit's time for the zips
-# (cmake/Reproducible.cmake) and the target's Qt, if it has one.
+# shows what it made.
 target_build() {
-    local folder=$1 options
+    local folder=$1
     shift
-    options=("${TARGET_CMAKE_OPTIONS[@]}" "${TARGET_COMPILER_CACHE[@]}"
-        -DSTATCALC_SOURCE_DATE_EPOCH="$(commit_time)")
-    [ -z "$TARGET_QT_PREFIX" ] || options+=(-DSTATCALC_QT_PREFIX="$TARGET_QT_PREFIX")
     echo "Building $TARGET_NAME ($TARGET_SUMMARY) into $folder/"
-    in_target_place build_in_place "$folder" "${options[@]}" "$@"
+    target_build_options
+    in_target_place build_in_place "$folder" all "${TARGET_BUILD_OPTIONS[@]}" "$@"
     target_built "$folder"
 }
 
-# build_in_place FOLDER [CMAKE_OPTIONS...]: target_build's part in the target's place.
+# target_build_only FOLDER CMAKE_TARGET: configures FOLDER as target_build does and builds
+# CMAKE_TARGET alone in it, packing nothing: for the scripts that build one program of a target
+# to run it (scripts/run, scripts/screenshot).
+target_build_only() {
+    target_build_options
+    in_target_place build_in_place "$1" "$2" "${TARGET_BUILD_OPTIONS[@]}"
+}
+
+# target_build_options: sets TARGET_BUILD_OPTIONS to the CMake options of every build of the
+# loaded target: its own, its compiler cache, the commit's time for the zips
+# (cmake/Reproducible.cmake) and its Qt, if it has one.
+target_build_options() {
+    local time
+    time=$(commit_time)
+    TARGET_BUILD_OPTIONS=("${TARGET_CMAKE_OPTIONS[@]}" "${TARGET_COMPILER_CACHE[@]}"
+        -DSTATCALC_SOURCE_DATE_EPOCH="$time")
+    [ -z "$TARGET_QT_PREFIX" ] || TARGET_BUILD_OPTIONS+=(-DSTATCALC_QT_PREFIX="$TARGET_QT_PREFIX")
+}
+
+# build_in_place FOLDER CMAKE_TARGET [CMAKE_OPTIONS...]: the part of target_build and
+# target_build_only in the target's place; packs and shows what the target makes once it is
+# built whole (CMAKE_TARGET "all").
 build_in_place() {
-    local folder=$1 made
-    shift
+    local folder=$1 cmake_target=$2
+    shift 2
     target_configure "$folder" "$@"
-    cmake --build "$folder" --parallel "$(nproc)"
-    mapfile -t made < <(target_made_files "$folder")
-    [ ${#made[@]} -gt 0 ] || return 0
+    cmake --build "$folder" --parallel "$(nproc)" --target "$cmake_target"
+    [ "$cmake_target" = all ] || return 0
+    target_made_files "$folder"
+    [ ${#TARGET_MADE[@]} -gt 0 ] || return 0
     # CPack takes the modes of the archive's members and of the package's top folder from the
     # umask.
-    [[ ! " ${made[*]}" =~ \.deb( |$) ]] || (umask 022 && cd "$folder" && cpack -G DEB >/dev/null)
-    ls -l "${made[@]}"
+    if [[ " ${TARGET_MADE[*]}" =~ \.deb( |$) ]]; then
+        (
+            umask 022
+            cd "$folder" || exit
+            cpack -G DEB >/dev/null
+        )
+    fi
+    ls -l "${TARGET_MADE[@]}"
 }
 
 # target_test FOLDER: runs the loaded target's tests of FOLDER where it builds.
@@ -228,15 +268,18 @@ target_test() {
 # of the place it was built in: ROOT.system beside FOLDER for a Debian root, FOLDER.machine (its
 # packages and its Qt's key inputs) for this machine.
 target_release() {
-    local folder=$1 dist=$2 made where file names
+    local folder=$1 dist=$2 where file names
     target_prepare release
     target_build "$folder" -DBUILD_TESTING=OFF
-    mapfile -t made < <(target_made_files "$folder")
-    for file in "${made[@]}"; do
-        [ -f "$file" ] || { echo "the $TARGET_NAME build left no $file" >&2; return 1; }
+    target_made_files "$folder"
+    for file in "${TARGET_MADE[@]}"; do
+        if [ ! -f "$file" ]; then
+            echo "the $TARGET_NAME build left no $file" >&2
+            return 1
+        fi
         cp "$file" "$dist/"
     done
-    names=$(basename -a "${made[@]}" | paste -s -d ' ' | sed 's/ /, /g')
+    names=$(basename -a "${TARGET_MADE[@]}" | paste -s -d ' ' | sed 's/ /, /g')
     if [ -n "$TARGET_PLACE" ]; then
         where="in the Debian root $(basename "$TARGET_PLACE")"
         root_record >"$(dirname "$folder")/$(basename "$TARGET_PLACE").system"
@@ -247,24 +290,21 @@ target_release() {
                 "with all they depend on:"
             package_closure "${TARGET_PACKAGES[@]}"
             if [ -n "$TARGET_QT_PREFIX" ]; then
-                echo "What the key $(basename "$TARGET_QT_PREFIX") of its $QT_NAME covers"\
-" (scripts/lib/qt.sh), besides its source $(cat "$TARGET_QT_PREFIX/source-package"):"
+                printf '%s\n' "What the key $(basename "$TARGET_QT_PREFIX") of its $QT_NAME covers \
+(scripts/lib/qt.sh), besides its source $(<"$TARGET_QT_PREFIX/source-package"):"
                 cat "$TARGET_QT_PREFIX/key-inputs.txt"
             fi
         } >"$folder.machine"
     fi
-    [ -z "$TARGET_QT_PREFIX" ] ||
-        where+=", with the $QT_NAME $(cat "$TARGET_QT_PREFIX/source-package")"\
-" (cache key $(basename "$TARGET_QT_PREFIX"))"
+    if [ -n "$TARGET_QT_PREFIX" ]; then
+        where+=", with the $QT_NAME $(<"$TARGET_QT_PREFIX/source-package") (cache key \
+$(basename "$TARGET_QT_PREFIX"))"
+    fi
+    local listing tools
+    listing=$(in_target_place target_tools "$folder")
+    mapfile -t tools <<<"$listing"
     {
         echo "$names: $where"
-        in_target_place recorded_tools "$folder" | sed 's/^/  /'
+        printf '  %s\n' "${tools[@]}"
     } >"$folder.built"
-}
-
-# recorded_tools FOLDER: the tools the release record names for FOLDER: its compiler and linker,
-# and those of target_tools.
-recorded_tools() {
-    build_tools "$1"
-    target_tools
 }

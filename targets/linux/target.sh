@@ -1,26 +1,18 @@
 # The Linux target (scripts/lib/targets.sh): the program and its suites built on this machine,
-# and its Debian package. Its package lists serve scripts/run, scripts/fuzz and scripts/screenshot
-# too.
+# and its Debian package. scripts/run and scripts/screenshot build their programs through it.
 
-# What building the calculator needs.
-BUILD_PACKAGES=(build-essential cmake qtbase5-dev)
-
-# What fuzzing needs: clang with its sanitizer and libFuzzer runtime. The unversioned names follow
-# each Debian release's default clang.
-FUZZ_PACKAGES=(clang libclang-rt-dev)
-
-# What building a Debian package needs beyond the calculator's own dependencies: CPack works out
-# the package's dependencies with dpkg-shlibdeps, and only when `file` is there to tell it which
-# files are programs.
-DEB_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
+. targets/linux/packages.sh
 
 TARGET_SUMMARY="the program, its suites and its Debian package, built on this machine"
 TARGET_FOLDER=build
-TARGET_PACKAGES=("${DEB_PACKAGES[@]}")
-# What the tests need beyond that: Korean glyphs for measuring the labels, the validators of the
-# desktop entry and metainfo, lintian, the icon and Windows resource tools, and what fuzzing needs.
-TARGET_TEST_PACKAGES=(fonts-noto-cjk desktop-file-utils appstream lintian icoutils
-    binutils-mingw-w64-x86-64 "${FUZZ_PACKAGES[@]}")
+# What building a Debian package needs beyond the calculator's own dependencies: CPack works out
+# the package's dependencies with dpkg-shlibdeps, and only when `file` is there to tell it which
+# files are programs.
+TARGET_PACKAGES=("${DESKTOP_BUILD_PACKAGES[@]}" dpkg-dev file)
+# What the tests need beyond that: the validators of the desktop entry and metainfo, lintian and
+# the icon tools.
+TARGET_TEST_PACKAGES=("${DESKTOP_SUITE_PACKAGES[@]}" desktop-file-utils appstream lintian
+    icoutils)
 TARGET_MAKES=(statcalc_@VERSION@_amd64.deb)
 # The release's package is built in a Debian 12 root, so that its bytes follow the root's
 # packages and not the day this machine was last updated.

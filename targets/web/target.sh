@@ -21,7 +21,7 @@ TARGET_CMAKE_OPTIONS=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
 TARGET_MAKES=(statcalc-@VERSION@-web.zip)
 
 # emscripten's optimiser loads Debian's acorn, which a node from elsewhere does not look for.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+TARGET_ENVIRONMENT=(NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH})
 
 # The build runs a program of its own under node (the page's form, FormMarkup.cpp): emcmake's
 # default emulator adds --experimental-wasm-threads, an option that node 20 refuses.
@@ -35,7 +35,7 @@ target_configure() {
 target_built() {
     echo "Sizes as served, compressed with gzip -9 and brotli:"
     (
-        cd "$1"
+        cd "$1" || exit
         for file in index.html sw.js statcalc.*.js statcalc.*.wasm statcalc-asmjs.*.js \
             statcalc-*-web.zip; do
             printf "%-36s %9d bytes, %9d gzip -9, %9d brotli\n" "$file" "$(stat -c %s "$file")" \
@@ -56,4 +56,23 @@ target_tests() {
     install_test_drivers
     # The engines' tests side by side, whatever the cores: each mostly waits on its browser.
     ctest --test-dir "$1" --output-on-failure --parallel 4
+}
+
+# target_tools FOLDER: em++, and the clang and wasm-ld it drives as the compiler and the linker;
+# Debian's emscripten names LLVM's tools with their version (clang++-19, wasm-ld-19).
+target_tools() {
+    local compiler llvm
+    compiler=$(build_compiler "$1")
+    llvm=$(em-config LLVM_ROOT)
+    tool_package "C++ compiler" "$compiler"
+    tool_package "  driving" "$llvm/clang++$(emscripten_version_suffix CLANG_ADD_VERSION)"
+    tool_package "linker" "$llvm/wasm-ld$(emscripten_version_suffix LLVM_ADD_VERSION)"
+}
+
+# emscripten_version_suffix SETTING: "-VERSION" when emscripten's configuration sets SETTING to a
+# version, else nothing.
+emscripten_version_suffix() {
+    local version
+    version=$(em-config "$1" 2>/dev/null) || true
+    [[ ! $version =~ ^[0-9]+$ ]] || echo "-$version"
 }

@@ -11,7 +11,6 @@ QT_PATCHES=(targets/windows/qt-windowsvista-style-features.patch)
 # The MinGW-w64 C and C++ compilers and the Windows headers and libraries: with all they depend
 # on (binutils among them), the packages whose versions decide what the build produces.
 QT_KEY_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
-QT_BUILD_SYSTEM="make"
 # What a build with these options compiles: 964 files of Debian 12's qtbase 5.15.8.
 QT_TYPICAL_COMPILES=964
 

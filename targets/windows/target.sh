@@ -16,6 +16,8 @@ TARGET_QT_RECIPE=targets/windows/qt.sh
 TARGET_CMAKE_OPTIONS=(-DCMAKE_TOOLCHAIN_FILE=targets/windows/Toolchain.cmake)
 TARGET_MAKES=(statcalc-@VERSION@-win64.zip statcalc-@VERSION@-win64-setup.exe)
 
+# target_tools FOLDER: the compiler and the linker, and the installer's compiler.
 target_tools() {
+    build_tools "$1"
     tool_package "installer compiler" makensis
 }

@@ -74,6 +74,7 @@ stop_row() {
     case $target in
     script) kill -s "$signal" "$pid" ;;
     group) kill -s "$signal" -- "-$pid" ;;
+    *) fail "row $name: no such target of the signal: $target" ;;
     esac
     status=0
     wait "$pid" || status=$?

@@ -30,6 +30,10 @@ case $mode in
 finish) build='echo "cc -c part.c -o part.o"' ;;
 sleep) build="echo \"cc -c part.c -o part.o\"; echo \$\$\$\$ >$marker; exec sleep 120" ;;
 fail) build='touch part.o; exit 3' ;;
+*)
+    echo "configure: no such mode: $mode" >&2
+    exit 2
+    ;;
 esac
 printf 'all:\n\t%s\ninstall:\n\tmkdir -p %s/lib && touch %s/lib/libmadeup.a\n' \
     "$build" "$prefix" "$prefix" >Makefile
@@ -41,7 +45,7 @@ chmod +x "$source_dir/configure"
 # writes into CACHE.after once it has its Qt.
 cat >"$work/recipe.sh" <<'END'
 QT_NAME="Made-up Qt" QT_SOURCE_PACKAGE=madeup-qt QT_LISTED_PACKAGE=madeup-qt-dev
-QT_KEY_PREFIX=madeup QT_PATCHES=() QT_KEY_PACKAGES=(bash) QT_BUILD_SYSTEM=make
+QT_KEY_PREFIX=madeup QT_PATCHES=() QT_KEY_PACKAGES=(bash)
 qt_configure_arguments() { printf '%s\n' "$mode" "$marker" -prefix "$3"; }
 qt_prepare() { echo "PATH=$QT_BUILD_PATH"; }
 END
@@ -66,9 +70,9 @@ run_driver() {
 # build's output in it.
 only_log_and_lock() {
     local listing log
-    listing=$(cd "$1" && ls -A | tr '\n' ' ')
+    listing=$(cd "$1" && shopt -s dotglob nullglob && printf '%s ' *)
     log=${listing%%.lock *}.log
-    [ "$listing" = "${log%.log}.lock $log " ] && [ -s "$1/$log" ] ||
+    { [ "$listing" = "${log%.log}.lock $log " ] && [ -s "$1/$log" ]; } ||
         { echo "the cache holds: $listing" >&2; cat "$1.out" >&2; return 1; }
 }
 
@@ -139,7 +143,7 @@ run_driver "$cache" finish "$source_dir"
 wait "$pid" || { cat "$cache.out" >&2; exit 1; }
 [ "$(grep -c -F Building "$cache.out")" -eq 1 ] || { cat "$cache.out" >&2; exit 1; }
 changed=$(sed -n 's/^Made-up Qt: //p' "$cache.out")
-[ -n "$changed" ] && [ "$changed" != "$prefix" ] && [ -f "$changed/.complete" ] ||
+{ [ -n "$changed" ] && [ "$changed" != "$prefix" ] && [ -f "$changed/.complete" ]; } ||
     { cat "$cache.out" >&2; echo "the changed recipe's Qt is not a new one" >&2; exit 1; }
 
 echo "Row unknown-package: Debian's source, on a machine whose apt knows no such Qt"

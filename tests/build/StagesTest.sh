@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Stages run in the background (scripts/lib/stages.sh, as scripts/test runs them): a finished
-# stage's output is shown when it is waited for, and a failed one fails the script with its
-# status, naming it. A script stopped by SIGTERM to it alone (a CI timeout), by SIGINT to its
-# process group (Ctrl-C) or by a failure of its own ends every stage it started, the one it was
-# waiting for too, with every process each started, the ones it left in the background among
-# them. Run from the project folder PROJECT.
+# stage's output is shown when it is waited for, and a failed one fails the script at once with
+# its status, naming it, whatever the script waits for meanwhile: a background stage of its own,
+# or a target's preparation (scripts/lib/targets.sh) in the background. A script stopped by
+# SIGTERM to it alone (a CI timeout), by SIGINT to its process group (Ctrl-C) or by a failure of
+# its own ends every stage it started, the one it was waiting for too, with every process each
+# started, the ones it left in the background among them. Run from the project folder PROJECT.
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
-project=$(realpath "$1")
-. "$project/scripts/lib/stages.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The project's scripts, with a made-up target whose preparation fails: its Qt recipe is missing.
+project=$work/project
+mkdir -p "$project/targets/planted"
+cp -R "$1/scripts" "$project/"
+echo 'TARGET_QT_RECIPE=targets/planted/missing-qt.sh' >"$project/targets/planted/target.sh"
+. "$project/scripts/lib/stages.sh"
 
 # script.sh MODE MARKS: a script with two stages in the background and one it waits for, each of
 # which writes the ids of its two sleeps into MARKS and sleeps; then, in MODE "fail", a failure of
-# its own. In MODE "finish", one stage that says something and one that fails.
+# its own; in MODE "stage-fails", a third stage in the background that fails once the others
+# sleep; in MODE "preparation-fails", the made-up target's preparation in the background, as
+# scripts/test starts it. In MODE "finish", one stage that says something and one that fails.
 cat >"$work/script.sh" <<'END'
 set -euo pipefail
+shopt -s inherit_errexit
 mode=$1 marks=$2
-. scripts/lib/build.sh
+. scripts/lib/project.sh
 . scripts/lib/stages.sh
 trap 'stop_stages' EXIT
 trap 'exit 130' INT
@@ -38,17 +46,31 @@ if [ "$mode" = finish ]; then
     start_stage keeps "$marks.keeps.log" keeps_traps
     finish_stage keeps
     start_stage says "$marks.says.log" echo "said in the background"
-    start_stage fails "$marks.fails.log" bash -c 'echo "about to fail"; exit 3'
     finish_stage says
+    start_stage fails "$marks.fails.log" bash -c 'echo "about to fail"; exit 3'
     finish_stage fails
     exit 0
 fi
 start_stage one "$marks.one.log" bash -c "$sleeper" one "$marks"
 start_stage two "$marks.two.log" bash -c "$sleeper" two "$marks"
-if [ "$mode" = fail ]; then
+case $mode in
+fail)
     until [ "$(wc -l <"$marks")" -ge 4 ]; do sleep 0.05; done
     false
-fi
+    ;;
+stage-fails)
+    start_stage planted "$marks.planted.log" bash -c '
+        until [ "$(wc -l <"$1")" -ge 6 ]; do sleep 0.05; done
+        echo "about to fail"
+        exit 5' planted "$marks"
+    ;;
+preparation-fails)
+    . scripts/lib/targets.sh
+    start_stage "planted's preparation" "$marks.planted.log" run_target planted target_prepare \
+        release
+    ;;
+*) ;;
+esac
 run_stage three bash -c "$sleeper" three "$marks"
 END
 
@@ -57,7 +79,7 @@ END
 # nothing; then requires the exit status STATUS and that no sleep of any stage still runs.
 stopped() {
     local row=$1 mode=$2 expected=$3 signal=${4:-} to=${5:-} marks=$work/$1.marks pid status=0
-    local want=6
+    local want=6 started=$SECONDS
     [ "$mode" != fail ] || want=4
     echo "Row $row"
     : >"$marks"
@@ -75,6 +97,8 @@ stopped() {
     fi
     wait "$pid" || status=$?
     [ "$status" -eq "$expected" ] || { cat "$work/$row.out" >&2; fail "$row: status $status, not $expected"; }
+    # Promptly: the stages sleep five minutes.
+    [ $((SECONDS - started)) -lt 60 ] || fail "$row: the script took $((SECONDS - started)) s"
     local sleeper tries
     for sleeper in $(<"$marks"); do
         # A sleep just killed is gone once this machine's first process has reaped it.
@@ -89,6 +113,20 @@ stopped() {
 stopped sigterm-to-the-script stop 143 TERM script
 stopped sigint-to-the-group stop 130 INT group
 stopped failure-of-the-script fail 1
+stopped failure-of-a-background-stage stage-fails 5
+stopped failure-of-a-targets-preparation preparation-fails 1
+
+# failed ROW LINE...: requires the lines LINE in what the script of row ROW said.
+failed() {
+    local row=$1 out wanted
+    shift
+    out=$(<"$work/$row.out")
+    for wanted in "$@"; do
+        grep -q -F -x -- "$wanted" <<<"$out" || { echo "$out" >&2; fail "$row: no line: $wanted"; }
+    done
+}
+failed failure-of-a-background-stage "about to fail" "planted failed (status 5)"
+failed failure-of-a-targets-preparation "planted's preparation failed (status 1)"
 
 echo "Row finish"
 status=0

@@ -48,7 +48,7 @@ owner_of() {
 }
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-depended=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g')
+depended=$(tr ',|' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g')
 needed=$(readelf --dynamic "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 [ -n "$needed" ] || { echo "the program links no library"; exit 1; }
 # ldd cannot read another architecture's program; its own loader, run under the emulator that a

@@ -2,17 +2,17 @@
 # folder it comes from (install_manifest.txt), so each such test builds the program into a folder
 # of its own instead of installing from the suite's build folder. Two tests installing from one
 # folder would race on that file, and overwrite the manifest of a real install made from it.
-. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/build.sh"
 
 # build_own_copy SOURCE DIR TARGET CMAKE_OPTIONS...: configures SOURCE into DIR (absolute) with
-# the options and builds TARGET there incrementally, with the scripts' own command (build_into);
-# prints the build's output only if it fails.
+# the options, as the suite's build is configured, and builds TARGET there incrementally; prints
+# the build's output only if it fails.
 build_own_copy() {
-    local source=$1 dir=$2 output
-    shift 2
-    output=$(cd "$source" && build_into "$dir" "$@" 2>&1) || {
+    local source=$1 dir=$2 target=$3 output
+    shift 3
+    if ! output=$(cd "$source" && cmake -S . -B "$dir" "$@" 2>&1 &&
+        cmake --build "$dir" --parallel "$(nproc)" --target "$target" 2>&1); then
         echo "$output"
         echo "the program could not be built in $dir"
         return 1
-    }
+    fi
 }

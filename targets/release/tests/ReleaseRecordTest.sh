@@ -30,9 +30,9 @@ section() {
         listing { print }' "$record"
 }
 
-names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian-roots.sh\):$/\1/p' "$record")
-[ -n "$names" ] || fail "the record names no Debian root"
-for name in $names; do
+root_names=$(sed -n -E 's/^The Debian root ([^ ]+) \(scripts\/lib\/debian-roots.sh\):$/\1/p' "$record")
+[ -n "$root_names" ] || fail "the record names no Debian root"
+for name in $root_names; do
     [ -f "$roots/$name/var/lib/dpkg/status" ] || fail "no root $name in $roots"
     heading="The Debian root $name (scripts/lib/debian-roots.sh):"
     listed=$(section "$heading" "Debian packages, all that it holds:" | LC_ALL=C sort)
@@ -43,12 +43,16 @@ for name in $names; do
     }
     dates=$(section "$heading" "Debian archive state of its package lists:")
     [ -n "$dates" ] || fail "the record gives no archive state for $name"
-    echo "root $name: $(wc -l <<<"$actual") packages as recorded; archive state:" $dates
+    echo "root $name: $(wc -l <<<"$actual") packages as recorded; archive state: ${dates//$'\n'/ }"
 done
 
 # Each file's entry ("FILES: in the Debian root NAME..." or "FILES: on this machine...") and the
 # "WHAT FILE: PACKAGE VERSION ARCHITECTURE" lines of its tools below it.
 machine=$(database_packages /var/lib/dpkg/status)
+built=$(awk '/^Built where and with what:$/ { built = 1; next }
+    built && /^$/ { exit }
+    built && /^[^ ]/ { where = $0; sub(/^[^:]*: /, "", where) }
+    built && /^  / { sub(/^ */, ""); print where "|" $0 }' "$record")
 while IFS='|' read -r where tool; do
     case $where in
     "in the Debian root "*) name=${where#in the Debian root }; name=${name%%[ ,]*}
@@ -59,8 +63,5 @@ while IFS='|' read -r where tool; do
     package=${tool##*: }
     grep -qxF -- "$package" <<<"$packages" || fail "$tool: not installed where it built ($where)"
     echo "built $where: $tool"
-done < <(awk '/^Built where and with what:$/ { built = 1; next }
-    built && /^$/ { exit }
-    built && /^[^ ]/ { where = $0; sub(/^[^:]*: /, "", where) }
-    built && /^  / { sub(/^ */, ""); print where "|" $0 }' "$record")
+done <<<"$built"
 echo "the record lists each root's packages and the packages of the tools"

@@ -8,5 +8,5 @@ known_dlls=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus image
 is_known_dll() {
     local name=${1,,}
     name=${name%.dll}
-    [[ "$known_dlls" =~ [[:space:]]$name[[:space:]] ]]
+    [[ "$known_dlls" =~ [[:space:]]${name}[[:space:]] ]]
 }

@@ -55,7 +55,7 @@ plant() {
 # The planted DLLs in DIR that were loaded, by name in lower case, one a line.
 ran_in() {
     (cd "$1" && find . -maxdepth 1 -iname '*.dll.ran' -printf '%f\n') |
-        sed 's/\.dll\.ran$//I' | tr 'A-Z' 'a-z' | sort
+        sed 's/\.dll\.ran$//I' | tr '[:upper:]' '[:lower:]' | sort
 }
 # control DIR MANIFEST WINDOW DLL:FUNCTION...: a program DIR/control.exe with the application
 # manifest MANIFEST (none if empty) that imports each FUNCTION from its DLL plainly, makes a window
@@ -94,7 +94,7 @@ overrides() { local IFS=,; echo "mscoree,mshtml=;$*=n,b"; }
 
 # statcalc.exe: every DLL name it holds that is not a KnownDLL.
 names=$({ strings -a "$exe"; strings -a -el "$exe"; } | sed -n -E 's/^([A-Za-z0-9_]+)\.dll$/\1/p' |
-    tr 'A-Z' 'a-z' | sort -u)
+    tr '[:upper:]' '[:lower:]' | sort -u)
 planted=()
 for name in $names; do
     is_known_dll "$name" || planted+=("$name")
@@ -165,7 +165,7 @@ headers=$(x86_64-w64-mingw32-objdump -p "$installer")
 imported=$(awk '/DLL Name:/ { dll = tolower($3); sub(/\.dll$/, "", dll) }
     dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ && !seen[dll]++ { print dll ":" $3 }' \
     <<<"$headers")
-imports=$(sed 's/:.*//' <<<"$imported")
+imports=$(cut -d : -f 1 <<<"$imported")
 planted=(apphelp cryptbase dwmapi ntmarta oleacc propsys riched20 riched32 shfolder userenv uxtheme
     version)
 for name in $imports; do
@@ -176,7 +176,8 @@ plant "$work/wine-own" "${planted[@]}"
 # With the installer's manifest, which takes comctl32.dll from WinSxS.
 wrestool -x --raw --type=24 "$installer" >"$work/setup.manifest" ||
     fail "the installer has no manifest"
-control "$work/wine-own" "$work/setup.manifest" window $imported
+mapfile -t imported_pairs <<<"$imported"
+control "$work/wine-own" "$work/setup.manifest" window "${imported_pairs[@]}"
 WINEDLLOVERRIDES=$(overrides "${planted[@]}") wine "$work/wine-own/control.exe" </dev/null \
     >"$work/wine-own.log" 2>&1 || true
 wineserver -w

@@ -16,6 +16,7 @@ section='.rdata$_ZL18qt_resource_struct'
 date=$(cat "$prefix/source-date-epoch") || fail "the Qt in $prefix records no source date"
 
 trees=0
+find "$prefix/lib" "$prefix/plugins" -name 'lib*.a' -print0 >"$work/libraries"
 while IFS= read -r -d '' library; do
     # objdump -h names each member of the archive, then its sections.
     members=$(x86_64-w64-mingw32-objdump -h "$library" | awk -v section="$section" '
@@ -57,6 +58,6 @@ while IFS= read -r -d '' library; do
         trees=$((trees + 1))
         rm -rf "$work/objects" "$work/tree"
     done
-done < <(find "$prefix/lib" "$prefix/plugins" -name 'lib*.a' -print0)
+done <"$work/libraries"
 [ "$trees" -gt 0 ] || fail "no resource tree found in the libraries of $prefix"
 echo "$trees resource trees, all of the Qt source's date"

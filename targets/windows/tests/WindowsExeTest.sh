@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q -E '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a GUI program"
-imports=$(sed -n -E 's/^[[:space:]]*DLL Name: (.*)\.dll$/\1/ip' <<<"$headers" | tr 'A-Z' 'a-z')
-echo "imports:" $imports
+imports=$(sed -n -E 's/^[[:space:]]*DLL Name: (.*)\.dll$/\1/ip' <<<"$headers" | tr '[:upper:]' '[:lower:]')
+echo "imports: ${imports//$'\n'/ }"
 [ -n "$imports" ] || fail "no imports found"
 for dll in $imports; do
     is_known_dll "$dll" ||

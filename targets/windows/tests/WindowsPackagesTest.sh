@@ -113,7 +113,7 @@ diff <(cd "$work/zip/$package" && find . -type f | sort) \
 entry=$(sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\statcalc\]/,/^$/p' \
     "$WINEPREFIX/user.reg")
 echo "$entry"
-windows_dir='C:\\users\\'"$(id -un)"'\\AppData\\Local\\Programs\\statcalc'
+windows_dir="C:\\\\users\\\\$(id -un)\\\\AppData\\\\Local\\\\Programs\\\\statcalc"
 for value in '"DisplayName"="\xbaa8\xb77c\xbca8"' "\"DisplayIcon\"=\"$windows_dir\\\\statcalc.exe,0\"" \
     '"DisplayVersion"="'"$version"'"' '"Publisher"="'"$publisher"'"' \
     "\"UninstallString\"=\"\\\"$windows_dir\\\\uninstall.exe\\\"\"" \
@@ -139,8 +139,8 @@ wineserver -w
 # With the installed program running, neither a silent install over it nor a silent uninstall
 # changes anything, and both end with 2. The uninstaller runs in place (_?=), as the copy in Temp
 # that it hands over to does, so that its exit code is seen.
-export installer install_dir shortcut uninstall_key
-export in_place="_?=C:\\users\\$(id -un)\\AppData\\Local\\Programs\\statcalc"
+in_place="_?=C:\\users\\$(id -un)\\AppData\\Local\\Programs\\statcalc"
+export installer install_dir shortcut uninstall_key in_place
 cat >"$work/running.sh" <<'RUN'
 set -euo pipefail
 work=$1

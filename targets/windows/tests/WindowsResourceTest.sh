@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# The Windows resource script compiles and carries the icon group IDI_ICON1 with its five images.
-# Skipped (77) where the MinGW resource compiler is not installed.
+# WindowsResourceTest.sh SCRIPT WINDRES: the Windows resource script SCRIPT compiles with the
+# resource compiler WINDRES and carries the icon group IDI_ICON1 with its five images.
 . "$(dirname "$0")/../../../tests/support/strict.sh"
-script=$1
-windres=x86_64-w64-mingw32-windres
-command -v "$windres" >/dev/null || { echo "no $windres: skipped"; exit 77; }
+script=$1 windres=$2
 res=$(mktemp --suffix=.res)
 trap 'rm -f "$res"' EXIT
 

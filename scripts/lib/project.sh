@@ -1,5 +1,5 @@
-# Sourced by the scripts: configures a build directory and builds it incrementally, and gives the
-# project's version, the time every artefact carries and the time a step took.
+# Sourced by the scripts: the project's version, the time every artefact carries and the time a
+# step took.
 
 # commit_time: the checked-out commit's committer time in seconds since the epoch (0 outside a git
 # checkout), the only time that goes into an artefact: SOURCE_DATE_EPOCH for a release, and
@@ -17,13 +17,4 @@ release_version() {
 elapsed() {
     local seconds=$(($(date +%s) - $1))
     printf '%d min %02d s' $((seconds / 60)) $((seconds % 60))
-}
-
-# build_into DIR TARGET [CMAKE_ARGS...]: builds TARGET ("all" for everything). A configured
-# directory is only re-checked, which takes a moment.
-build_into() {
-    local dir=$1 target=$2
-    shift 2
-    cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)" --target "$target"
 }
