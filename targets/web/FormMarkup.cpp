@@ -134,6 +134,17 @@ const FormWidget* lastField()
     return last;
 }
 
+// The stat whose levels the field takes, by its number, so that the page names a search's steps
+// with the labels of the level fields.
+std::string statAttribute(const FormWidget& field)
+{
+    for (const statcalc::StatKind stat : statcalc::kAllStats) {
+        if (statcalc::levelsFieldOf(stat) == field.input)
+            return " data-stat=\"" + std::to_string(statcalc::indexOf(stat)) + "\"";
+    }
+    return {};
+}
+
 // A field with its label before it and its unit after it. The phone's Enter key goes on to the
 // next field, and on the last one closes the keyboard.
 std::string pairMarkup(const FormWidget& field, Descriptions& descriptions)
@@ -146,7 +157,7 @@ std::string pairMarkup(const FormWidget& field, Descriptions& descriptions)
             escaped(field.accessibleName) + "\" aria-describedby=\"" +
             descriptions.idOf(field.accessibleDescription) +
             "\" inputmode=\"decimal\" autocomplete=\"off\" spellcheck=\"false\" enterkeyhint=\"" +
-            (&field == lastField() ? "done" : "next") + "\">\n";
+            (&field == lastField() ? "done" : "next") + "\"" + statAttribute(field) + ">\n";
     // The accessible name already says the unit.
     if (!field.unit.empty())
         html += "<span class=\"unit\" aria-hidden=\"true\">" + escaped(field.unit) + "</span>\n";
