@@ -161,10 +161,13 @@ echo "statcalc.exe loaded no planted DLL and computed the steps ${steps//$'\n'/ 
 # The installer: the DLLs that the NSIS 3 stub loads itself, and its own imports that are not
 # KnownDLLs.
 headers=$(x86_64-w64-mingw32-objdump -p "$installer")
-# One "dll:function" for each DLL that the installer imports, with the first function it imports.
+# One "dll:function" for each DLL that the installer imports, with the first function it imports
+# by name. A member's line starts with a tab and its address; the name comes last, after the hint
+# (Debian 12's binutils) or after the ordinal, "<none>", and the hint (Debian 13's).
 imported=$(awk '/DLL Name:/ { dll = tolower($3); sub(/\.dll$/, "", dll) }
-    dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ && !seen[dll]++ { print dll ":" $3 }' \
+    dll != "" && /^\t[0-9a-f]+[\t ]/ && $NF ~ /^[A-Za-z_]/ && !seen[dll]++ { print dll ":" $NF }' \
     <<<"$headers")
+[ -n "$imported" ] || fail "no function imported by name in the installer's import tables"
 imports=$(cut -d : -f 1 <<<"$imported")
 planted=(apphelp cryptbase dwmapi ntmarta oleacc propsys riched20 riched32 shfolder userenv uxtheme
     version)
