@@ -279,13 +279,7 @@ in_debian_root() {
     DEBIAN_ROOT_COMMAND=$!
     exec {lock}>&-
     status=0
-    wait "$DEBIAN_ROOT_COMMAND" || status=$?
-    # wait ends early when a trap runs: where the caller's trap let the script go on, unshare
-    # has still been waited for, and the command has ended.
-    while kill -0 "$DEBIAN_ROOT_COMMAND" 2>/dev/null; do
-        status=0
-        wait "$DEBIAN_ROOT_COMMAND" || status=$?
-    done
+    wait_for "$DEBIAN_ROOT_COMMAND" || status=$?
     restore_traps "${DEBIAN_ROOT_CALLER_TRAPS[@]}"
     return "$status"
 }

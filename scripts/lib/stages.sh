@@ -4,6 +4,8 @@
 # fails ends the script at once, with its log, its name and its status, whatever the script is
 # waiting for meanwhile (stage_failed).
 
+. scripts/lib/traps.sh
+
 declare -gA BACKGROUND_STAGES=()
 
 # in_stage COMMAND [ARGS...]: COMMAND in a stage's subshell, without the script's traps. A subshell
@@ -61,20 +63,6 @@ stage_failed() {
             finish_stage "$name"
         fi
     done
-}
-
-# wait_for PID: waits until the process PID has ended, also when a trap (stage_failed) cuts a wait
-# short and lets the script go on; fails with its status.
-wait_for() {
-    local status=0
-    wait "$1" || status=$?
-    # A process that has been waited for is gone; one whose wait a trap cut short is still there,
-    # perhaps only to be reaped.
-    while kill -0 "$1" 2>/dev/null; do
-        status=0
-        wait "$1" || status=$?
-    done
-    return "$status"
 }
 
 # run_stage NAME COMMAND [ARGS...]: runs COMMAND as a stage whose output goes where the script's

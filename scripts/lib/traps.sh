@@ -1,6 +1,7 @@
 # Sourced by the libraries whose functions set traps for a while (scripts/lib/debian-roots.sh,
 # scripts/lib/qt.sh): the caller's traps are read before and set back after, never reset; and by
-# the scripts that start work of their own in the background, to end it when they are stopped.
+# the scripts that start work of their own in the background, to end it when they are stopped and
+# to wait for it whatever traps run meanwhile (scripts/lib/stages.sh).
 
 # exit_on_stop: a stop (SIGHUP, SIGINT, SIGTERM) ends this shell with the status the signal gives,
 # through its EXIT trap, which ends what it started.
@@ -31,4 +32,18 @@ restore_traps() {
             trap - "${saved%%=*}"
         fi
     done
+}
+
+# wait_for PID: waits until the process PID has ended, also when a trap cuts a wait short and
+# lets the script go on (a failed stage's, or a caller's); fails with its status.
+wait_for() {
+    local status=0
+    wait "$1" || status=$?
+    # A process that has been waited for is gone; one whose wait a trap cut short is still there,
+    # perhaps only to be reaped.
+    while kill -0 "$1" 2>/dev/null; do
+        status=0
+        wait "$1" || status=$?
+    done
+    return "$status"
 }
