@@ -7,6 +7,8 @@
 . scripts/lib/traps.sh
 
 declare -gA BACKGROUND_STAGES=()
+STAGES_TRAP_SET=""
+STAGES_STOPPING=""
 
 # in_stage COMMAND [ARGS...]: COMMAND in a stage's subshell, without the script's traps. A subshell
 # does not run them, but `trap -p` still shows them there, so a helper that keeps its caller's
@@ -24,7 +26,11 @@ start_stage() {
     local name=$1 log=$2 started
     shift 2
     started=$(date +%s)
-    trap stage_failed USR1
+    # Set once and never changed while a stage may signal: once, in Debian 13's bash 5.2, a run
+    # ended in a garbled trap ("trap: line 2: unexpected EOF"), and a trap changed while its
+    # signal was pending is the one way found for that to happen.
+    [ -n "$STAGES_TRAP_SET" ] || trap stage_failed USR1
+    STAGES_TRAP_SET=yes
     set -m
     watched_stage "$log.status" "$log.failed" "$@" </dev/null >"$log" 2>&1 &
     BACKGROUND_STAGES[$name]="$! $log $started"
@@ -56,6 +62,9 @@ watched_stage() {
 # which shows its log and fails with its status, so that the script ends with it.
 stage_failed() {
     local name pid log rest
+    # What fails once the stages are being stopped fails for being stopped: its signal is left
+    # unheard, without touching the trap (start_stage).
+    [ -z "$STAGES_STOPPING" ] || return 0
     for name in "${!BACKGROUND_STAGES[@]}"; do
         read -r pid log rest <<<"${BACKGROUND_STAGES[$name]}"
         if [ -e "$log.failed" ]; then
@@ -118,8 +127,7 @@ finish_stage() {
 # what they started elsewhere.
 stop_stages() {
     local name pid rest
-    # What fails now fails for being stopped: its signal is left unheard.
-    trap '' USR1
+    STAGES_STOPPING=yes
     for name in "${!BACKGROUND_STAGES[@]}"; do
         read -r pid rest <<<"${BACKGROUND_STAGES[$name]}"
         kill -TERM -- "-$pid" 2>/dev/null || true
