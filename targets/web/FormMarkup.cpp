@@ -7,8 +7,11 @@
 // label (label first, then the field, then its unit), the fields of a block inside a fieldset
 // with the block's legend (and a div.fields, which the phone's layout makes a grid); every widget
 // carries its place and size in the window's pixels as --x, --y, --w and --h, which the page's
-// style uses with a mouse on a wide screen.
+// style uses with a mouse on a wide screen. Those are rules of the page's style sheet, printed by
+// "statcalc-form-markup --style", not style attributes: the page's Content-Security-Policy allows
+// its one style sheet by its hash, and no inline style.
 
+#include "targets/web/SearchTarget.h"
 #include "ui/FormDescription.h"
 
 #include <cstdio>
@@ -66,11 +69,21 @@ std::string escaped(std::string_view text)
     return html;
 }
 
-std::string placed(const FormWidget& widget)
+// A widget's place and size, as a rule for its id.
+std::string placeRule(const FormWidget& widget)
 {
     const statcalc::Geometry& box = widget.geometry;
-    return " style=\"--x:" + std::to_string(box.x) + ";--y:" + std::to_string(box.y) +
-           ";--w:" + std::to_string(box.width) + ";--h:" + std::to_string(box.height) + "\"";
+    return "#" + std::string(widget.objectName) + " { --x: " + std::to_string(box.x) +
+           "; --y: " + std::to_string(box.y) + "; --w: " + std::to_string(box.width) +
+           "; --h: " + std::to_string(box.height) + "; }\n";
+}
+
+std::string placeRules()
+{
+    std::string css;
+    for (const FormWidget& widget : kFormWidgets)
+        css += placeRule(widget);
+    return css;
 }
 
 const FormWidget& widgetNamed(std::string_view objectName)
@@ -151,9 +164,9 @@ std::string pairMarkup(const FormWidget& field, Descriptions& descriptions)
 {
     const FormWidget& label = widgetNamed(field.label);
     std::string html = "<div class=\"pair\">\n<label for=\"" + escaped(field.objectName) +
-                       "\" id=\"" + escaped(label.objectName) + "\"" + placed(label) + ">" +
-                       escaped(label.text) + "</label>\n";
-    html += "<input id=\"" + escaped(field.objectName) + "\"" + placed(field) + " aria-label=\"" +
+                       "\" id=\"" + escaped(label.objectName) + "\">" + escaped(label.text) +
+                       "</label>\n";
+    html += "<input id=\"" + escaped(field.objectName) + "\" aria-label=\"" +
             escaped(field.accessibleName) + "\" aria-describedby=\"" +
             descriptions.idOf(field.accessibleDescription) +
             "\" inputmode=\"decimal\" autocomplete=\"off\" spellcheck=\"false\" enterkeyhint=\"" +
@@ -181,8 +194,11 @@ std::string formMarkup()
             open = widget.group;
         }
         if (widget.kind == WidgetKind::Button) {
-            html += "<button id=\"" + escaped(widget.objectName) + "\" type=\"button\"" +
-                    placed(widget) + ">" + escaped(widget.text) + "</button>\n";
+            // The search it runs, by the number the core takes (SearchTarget.h).
+            html += "<button id=\"" + escaped(widget.objectName) +
+                    "\" type=\"button\" data-search=\"" +
+                    std::to_string(statcalc::searchNumberOf(widget.search)) + "\">" +
+                    escaped(widget.text) + "</button>\n";
         } else {
             html += pairMarkup(widget, descriptions);
         }
@@ -194,9 +210,11 @@ std::string formMarkup()
 
 } // namespace
 
-int main()
+// The markup, or with --style the rules that place the widgets.
+int main(int argc, char** argv)
 {
-    const std::string html = formMarkup();
-    std::fwrite(html.data(), 1, html.size(), stdout);
+    const bool style = argc > 1 && std::string_view(argv[1]) == "--style";
+    const std::string text = style ? placeRules() : formMarkup();
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

@@ -4,8 +4,11 @@
 # The cores' files get names that change with their content (statcalc.<digest>.js and so on),
 # copied beside the build's own and into BINARY_DIR/named/, which the zip takes: a browser or a
 # host that keeps a file under its name can never hand one release's page another release's core.
-# The page gets the product's name (PRODUCT_NAME), its VERSION, its form, as the command
-# FORM_MARKUP prints it (FormMarkup.cpp), and the cores' names. The service worker gets the files
+# The page gets the product's name (PRODUCT_NAME), its VERSION, its form and the rules that place
+# its widgets, as the command FORM_MARKUP prints them (FormMarkup.cpp), its script (SCRIPTS, the
+# files of targets/web/script in the order they run, inlined so that the first frame needs no
+# request), the cores' names, and a Content-Security-Policy that allows its one script and its one
+# style sheet by their SHA-256, as served. The service worker gets the files
 # it keeps (CACHED_FILES, relative to BINARY_DIR, and the WebAssembly core's two) with the SHA-256
 # of each, and its release name: VERSION and a digest of those files, so that any change to any of
 # them makes a new release.
@@ -33,21 +36,80 @@ content_named(STATCALC_CORE_SCRIPT statcalc.js)
 content_named(STATCALC_CORE_WASM statcalc.wasm)
 content_named(STATCALC_CORE_ASMJS statcalc-asmjs.js)
 
-# without_comments(FILE): FILE as it is served, without the comments written for its developers,
-# which every first visit would download: HTML's, CSS's, and JavaScript's on lines of their own
-# (comments hold no "<", ">" or "*" of their own, so that these patterns find their ends).
-function(without_comments file)
-    file(READ ${file} text)
+# without_comments(VARIABLE): the text in VARIABLE as it is served, without the comments written
+# for its developers, which every first visit would download: HTML's, CSS's, and JavaScript's on
+# lines of their own (comments hold no "<", ">" or "*" of their own, so that these patterns find
+# their ends).
+function(without_comments variable)
+    set(text "${${variable}}")
     string(REGEX REPLACE "<!--[^>]*-->\n?" "" text "${text}")
     string(REGEX REPLACE "/\\*[^*]*\\*/\n?" "" text "${text}")
     string(REGEX REPLACE "(^|\n) *//[^\n]*" "" text "${text}")
-    file(WRITE ${file} "${text}")
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# base64_of_hex(VARIABLE HEX): the bytes that HEX spells, in base64, as a CSP source names a hash.
+function(base64_of_hex variable hex)
+    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    string(LENGTH "${hex}" length)
+    set(base64 "")
+    foreach(start RANGE 0 "${length}" 6)
+        string(SUBSTRING "${hex}" ${start} 6 group)
+        string(LENGTH "${group}" digits)
+        if(digits EQUAL 0)
+            break()
+        endif()
+        # A short last group is padded with zero bits to three bytes, then with "=".
+        math(EXPR value "0x${group} << (4 * (6 - ${digits}))")
+        math(EXPR characters "${digits} / 2 + 1")
+        foreach(shift 18 12 6 0)
+            if(characters GREATER 0)
+                math(EXPR index "(${value} >> ${shift}) & 63")
+                string(SUBSTRING "${alphabet}" ${index} 1 character)
+                string(APPEND base64 "${character}")
+            else()
+                string(APPEND base64 "=")
+            endif()
+            math(EXPR characters "${characters} - 1")
+        endforeach()
+    endforeach()
+    set(${variable} "${base64}" PARENT_SCOPE)
+endfunction()
+
+# csp_hash(VARIABLE PAGE ELEMENT): the CSP source of the one ELEMENT's text in PAGE.
+function(csp_hash variable page element)
+    string(REGEX MATCH "<${element}>(.*)</${element}>" match "${page}")
+    string(SHA256 hex "${CMAKE_MATCH_1}")
+    base64_of_hex(base64 ${hex})
+    set(${variable} "'sha256-${base64}'" PARENT_SCOPE)
 endfunction()
 
 execute_process(COMMAND ${FORM_MARKUP} OUTPUT_VARIABLE STATCALC_FORM_MARKUP
     COMMAND_ERROR_IS_FATAL ANY)
-configure_file(${SOURCE_DIR}/targets/web/data/index.html ${BINARY_DIR}/index.html @ONLY)
-without_comments(${BINARY_DIR}/index.html)
+execute_process(COMMAND ${FORM_MARKUP} --style OUTPUT_VARIABLE STATCALC_FORM_STYLE
+    COMMAND_ERROR_IS_FATAL ANY)
+# The script's files in one strict script.
+set(STATCALC_PAGE_SCRIPT "'use strict';\n")
+foreach(script IN LISTS SCRIPTS)
+    file(READ ${SOURCE_DIR}/targets/web/script/${script} text)
+    string(APPEND STATCALC_PAGE_SCRIPT "${text}")
+endforeach()
+string(CONFIGURE "${STATCALC_PAGE_SCRIPT}" STATCALC_PAGE_SCRIPT @ONLY)
+# Written in last, over the hashes of what is served.
+set(STATCALC_CONTENT_SECURITY_POLICY "@STATCALC_CONTENT_SECURITY_POLICY@")
+file(READ ${SOURCE_DIR}/targets/web/data/index.html page)
+string(CONFIGURE "${page}" page @ONLY)
+without_comments(page)
+csp_hash(script_hash "${page}" script)
+csp_hash(style_hash "${page}" style)
+# The page's own script and style sheet, its cores (scripts, and the WebAssembly it fetches and
+# compiles), its icons, manifest and service worker, and nothing else: no other origin, no inline
+# handler or style attribute, no eval.
+string(JOIN "; " policy "default-src 'none'" "script-src 'self' ${script_hash} 'wasm-unsafe-eval'"
+    "style-src ${style_hash}" "img-src 'self'" "connect-src 'self'" "manifest-src 'self'"
+    "worker-src 'self'" "base-uri 'none'" "form-action 'none'")
+string(REPLACE "@STATCALC_CONTENT_SECURITY_POLICY@" "${policy}" page "${page}")
+file(WRITE ${BINARY_DIR}/index.html "${page}")
 
 set(digests "")
 set(entries "")
@@ -60,5 +122,7 @@ string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 16 digest)
 set(STATCALC_RELEASE ${VERSION}-${digest})
 list(JOIN entries ",\n    " STATCALC_CACHED_FILES)
-configure_file(${SOURCE_DIR}/targets/web/data/sw.js.in ${BINARY_DIR}/sw.js @ONLY)
-without_comments(${BINARY_DIR}/sw.js)
+file(READ ${SOURCE_DIR}/targets/web/data/sw.js.in worker)
+string(CONFIGURE "${worker}" worker @ONLY)
+without_comments(worker)
+file(WRITE ${BINARY_DIR}/sw.js "${worker}")

@@ -9,23 +9,27 @@
 # The zip is made by installing into a folder; its file list says nothing.
 set(CMAKE_INSTALL_MESSAGE NEVER)
 
-# The page is downloaded on every first visit: the core is compiled and linked for size.
-target_compile_options(statcalc_core PRIVATE -Oz)
+# The page is downloaded on every first visit: the core is compiled and linked for size, as one
+# program (link-time optimisation, which drops and merges across files what -Oz alone keeps).
+target_compile_options(statcalc_core PRIVATE -Oz -flto)
 
 # The functions of WebEntry.cpp, which the page calls by these names.
 set(STATCALC_WEB_EXPORTS _statcalc_field_texts _statcalc_field_lengths _statcalc_search
-    _statcalc_output _statcalc_output_length)
+    _statcalc_click _statcalc_steps _statcalc_best_by_budget _statcalc_text _statcalc_text_length)
 list(JOIN STATCALC_WEB_EXPORTS "," STATCALC_WEB_EXPORT_LIST)
 
 # statcalc_add_web_core(NAME LINK_OPTIONS...): the core with its entry, as a script that defines
 # statcalcCore(), a function that starts the module and resolves to it, for the page alone (no
-# file system, no node), with memory that grows as long texts need it.
+# file system, no node), with memory that grows as long texts need it. emscripten's small
+# allocator serves a click's few allocations and is 7 kB smaller than dlmalloc; the loader reads
+# no setting of the page's but the WebAssembly's bytes, which the page fetches itself.
 function(statcalc_add_web_core name)
     add_executable(${name} targets/web/WebEntry.cpp)
-    target_compile_options(${name} PRIVATE -Oz)
+    target_compile_options(${name} PRIVATE -Oz -flto)
     target_link_libraries(${name} PRIVATE statcalc_core)
-    target_link_options(${name} PRIVATE -Oz -sMODULARIZE -sEXPORT_NAME=statcalcCore
-        -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH
+    target_link_options(${name} PRIVATE -Oz -flto -sMODULARIZE -sEXPORT_NAME=statcalcCore
+        -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
+        -sINCOMING_MODULE_JS_API=[wasmBinary]
         -sEXPORTED_FUNCTIONS=${STATCALC_WEB_EXPORT_LIST} ${ARGN})
 endfunction()
 statcalc_add_web_core(statcalc)
@@ -60,15 +64,22 @@ configure_file(${STATCALC_EMSCRIPTEN_COPYRIGHT} licenses/emscripten.txt COPYONLY
 # cache holds this release's bytes; the home screen's large icons, the JavaScript-only core and
 # the licences are fetched only when they are needed.
 set(STATCALC_PAGE_FILES index.html manifest.webmanifest statcalc.svg statcalc-32.png)
+# The page's script, its files in the order they run: the plain functions first, the page's own
+# last (targets/web/script).
+set(STATCALC_PAGE_SCRIPTS NumberText.js FieldsLink.js Comparison.js ChartScale.js GainChart.js
+    Page.js)
+list(TRANSFORM STATCALC_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/targets/web/script/
+    OUTPUT_VARIABLE STATCALC_PAGE_SCRIPT_PATHS)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
         -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}
-        "-DCACHED_FILES=${STATCALC_PAGE_FILES}"
+        "-DCACHED_FILES=${STATCALC_PAGE_FILES}" "-DSCRIPTS=${STATCALC_PAGE_SCRIPTS}"
         "-DFORM_MARKUP=${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:statcalc-form-markup>"
         -P ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
     DEPENDS statcalc statcalc-asmjs statcalc-form-markup
         ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
         ${PROJECT_SOURCE_DIR}/targets/web/data/index.html ${PROJECT_SOURCE_DIR}/targets/web/data/sw.js.in
+        ${STATCALC_PAGE_SCRIPT_PATHS}
         ${PROJECT_BINARY_DIR}/manifest.webmanifest
     COMMENT "Writing the page, its service worker and the cores under their content's names"
     VERBATIM)
