@@ -91,7 +91,8 @@ extern "C" {
     Exchange& data = exchange();
     const statcalc::TargetKind kind =
         target == 0 ? statcalc::TargetKind::Boss : statcalc::TargetKind::Normal;
-    statcalc::SearchReport report = statcalc::searchReport(kind, splitFieldTexts(data));
+    statcalc::SearchReport report =
+        statcalc::searchReport(kind, splitFieldTexts(data), statcalc::ReportScope::SearchOnly);
     data.outputs.clear();
     data.outputs.push_back(std::move(report.text));
     for (const statcalc::SearchStep& step : report.steps)
