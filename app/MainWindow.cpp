@@ -17,12 +17,10 @@ namespace {
 // and may change, the thread's own state.
 QString computeReport(const MainWindowForm& form, statcalc::TargetKind target)
 {
-    const statcalc::SearchReport report =
-        statcalc::searchReport(target, statcalc::readFieldTexts(form));
-    if (target == statcalc::TargetKind::Boss) {
-        for (const statcalc::SearchStep& step : report.steps)
-            qDebug() << QString::number(static_cast<int>(step.stat));
-    }
+    const statcalc::SearchReport report = statcalc::searchReport(
+        target, statcalc::readFieldTexts(form), statcalc::ReportScope::SearchOnly);
+    for (const std::u16string& message : report.debugMessages)
+        qDebug() << QString::fromStdU16String(message);
     return QString::fromStdU16String(report.text);
 }
 

@@ -36,9 +36,19 @@ float critFactor(Extended critRate, float critMultiplier)
     return static_cast<float>((1 - chance) + critMultiplier * chance);
 }
 
+Extended finalFactor(float roundedProduct, float critFactor)
+{
+    return static_cast<Extended>(roundedProduct) * critFactor;
+}
+
 Extended monsterDefenceFraction(float monsterDefence)
 {
     return monsterDefence * kPercent;
+}
+
+double roundedMonsterFraction(float monsterDefence)
+{
+    return static_cast<double>(monsterDefenceFraction(monsterDefence));
 }
 
 // The product of the first two parts, two floats, is exact at extended precision, so no grouping

@@ -31,8 +31,15 @@ float critMultiplier(Extended critDamage);
 // crits, so the result is the multiplier itself.
 float critFactor(Extended critRate, float critMultiplier);
 
-// monsterDefence/100, unrounded.
+// The factor of a search's totals as the search values its end: the product of the damage and
+// defence parts, rounded to float (roundedProduct), times the crit part, unrounded.
+Extended finalFactor(float roundedProduct, float critFactor);
+
+// monsterDefence/100, unrounded, as the factor of the typed stats takes it.
 Extended monsterDefenceFraction(float monsterDefence);
+
+// monsterDefence/100 rounded to double, as a search's steps and its final factor take it.
+double roundedMonsterFraction(float monsterDefence);
 
 // The whole factor of the typed stats, with the monster's fraction unrounded, for the sum of the
 // damage percents that count (damageSum).

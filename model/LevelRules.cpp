@@ -42,6 +42,13 @@ Extended nextLevelTotal(StatKind stat, float total, std::int32_t levelsHeld)
     return total;
 }
 
+float boughtLevelTotal(TargetKind target, StatKind stat, float total, std::int32_t levelsHeld)
+{
+    if (target == TargetKind::Normal && stat == StatKind::BossDamage)
+        return total;
+    return static_cast<float>(nextLevelTotal(stat, total, levelsHeld));
+}
+
 float baseIgnoreDefence(float total, std::int32_t levelsHeld)
 {
     // 3 * levelsHeld is an integer product; it is formed in 64 bits so that no typed count

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/StatKind.h"
+#include "model/TargetKind.h"
 #include "number/Extended.h"
 
 #include <array>
@@ -23,6 +24,10 @@ std::optional<std::int32_t> nextLevelCost(std::int32_t levelsHeld);
 // already rounded to float; the others are left unrounded, as the searches weigh them, and
 // become float only when the level is bought.
 Extended nextLevelTotal(StatKind stat, float total, std::int32_t levelsHeld);
+
+// A stat's total once one more level is bought: its next total rounded to float. Against a normal
+// monster a boss damage level changes no total; it only costs its points.
+float boughtLevelTotal(TargetKind target, StatKind stat, float total, std::int32_t levelsHeld);
 
 // The ignore-defence total without the levels' share. Each level carries 3 %, and the levels
 // combine with the rest multiplicatively: 1 - total/100 = (1 - base/100) * (1 - 0.03 * levels).

@@ -142,10 +142,15 @@ template <TargetKind target> PointPool<target> pay(PointPool<target> points, std
 
 void buyLevel(TargetKind target, StatKind stat, SearchState& state)
 {
-    // A boss damage level against a normal monster changes no total; it only raises the count.
-    if (!(target == TargetKind::Normal && stat == StatKind::BossDamage))
-        state.totals[indexOf(stat)] = static_cast<float>(nextTotalOf(state, stat));
-    ++state.levelsHeld[indexOf(stat)];
+    float& total = state.totals[indexOf(stat)];
+    std::int32_t& levels = state.levelsHeld[indexOf(stat)];
+    total = boughtLevelTotal(target, stat, total, levels);
+    ++levels;
+}
+
+Extended finalFactorOf(const StepValues& v)
+{
+    return finalFactor(v.roundedProduct, v.critFactor);
 }
 
 template <TargetKind target> SearchResult runSearch(const StatInputs& inputs)
@@ -160,38 +165,41 @@ template <TargetKind target> SearchResult runSearch(const StatInputs& inputs)
     state.levelsHeld = inputs.levelsHeld;
 
     // The initial factor takes the monster's fraction unrounded; the steps take it as a double.
-    const float initialFactor = static_cast<float>(
-        damageFactor(damageSum(target, inputs.damage, inputs.bossDamage), inputs.ignoreDefence,
-                     inputs.critRate, inputs.critDamage, inputs.monsterDefence));
-    const double monsterFraction =
-        static_cast<double>(monsterDefenceFraction(inputs.monsterDefence));
+    const double monsterFraction = roundedMonsterFraction(inputs.monsterDefence);
 
     auto points = static_cast<PointPool<target>>(inputs.statPoints);
     std::vector<SearchStep> steps;
     // Every pass buys a level or ends; a stat stops being a candidate once it is past the cost
     // table, so at most 11 levels per stat are bought, whatever the points.
+    StepValues v = stepValues(target, state, monsterFraction);
     for (;;) {
-        const StepValues v = stepValues(target, state, monsterFraction);
         const std::optional<Choice> choice = chooseStat(target, state, v, monsterFraction);
         const bool bought = choice && canPay<target>(points, choice->cost);
         if (bought) {
             points = pay<target>(points, choice->cost);
             buyLevel(target, choice->stat, state);
+            v = stepValues(target, state, monsterFraction);
         }
         if (choice) {
             steps.push_back(SearchStep{choice->stat, bought,
                                        state.levelsHeld[indexOf(choice->stat)], choice->cost,
-                                       points});
+                                       points, finalFactorOf(v)});
         }
         if (!bought) {
-            return SearchResult{state.levelsHeld, points, initialFactor,
-                                static_cast<Extended>(v.roundedProduct) * v.critFactor,
-                                std::move(steps)};
+            return SearchResult{state.levelsHeld, points, initialFactor(target, inputs),
+                                finalFactorOf(v), std::move(steps)};
         }
     }
 }
 
 } // namespace
+
+float initialFactor(TargetKind target, const StatInputs& inputs)
+{
+    return static_cast<float>(damageFactor(damageSum(target, inputs.damage, inputs.bossDamage),
+                                           inputs.ignoreDefence, inputs.critRate, inputs.critDamage,
+                                           inputs.monsterDefence));
+}
 
 SearchResult runBossSearch(const StatInputs& inputs)
 {

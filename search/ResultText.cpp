@@ -36,12 +36,17 @@ std::u16string pointsText(const std::variant<float, std::int32_t>& points)
     return doubleToText(static_cast<double>(std::get<float>(points)));
 }
 
+float roundedToHundredths(Extended percent)
+{
+    // In hundredths of a percent, rounded to float before it is rounded to a whole number.
+    const float hundredths = static_cast<float>(percent * 100);
+    return static_cast<float>(roundHalfAwayFromZero(hundredths) / 100);
+}
+
 float increasePercent(float initialFactor, Extended finalFactor)
 {
     const Extended ratio = (finalFactor - initialFactor) / initialFactor;
-    // In hundredths of a percent, rounded to float before it is rounded to a whole number.
-    const float hundredths = static_cast<float>(ratio * 100 * 100);
-    return static_cast<float>(roundHalfAwayFromZero(hundredths) / 100);
+    return roundedToHundredths(ratio * 100);
 }
 
 std::u16string searchResultText(const SearchResult& result)

@@ -9,7 +9,11 @@
 
 namespace statcalc {
 
-// The growth of the damage factor in percent, rounded to two decimals (halves away from zero).
+// A number of percent rounded to two decimals as the report rounds its increase: to float in
+// hundredths first, then to a whole number of hundredths, halves away from zero.
+float roundedToHundredths(Extended percent);
+
+// The growth of the damage factor in percent, rounded to two decimals (roundedToHundredths).
 float increasePercent(float initialFactor, Extended finalFactor);
 
 // Points as the report writes them: a float from the boss search, an int from the normal one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/StatKind.h"
+#include "number/Extended.h"
 
 #include <cstdint>
 #include <variant>
@@ -20,6 +21,8 @@ struct SearchStep
     std::int32_t cost;
     // The points left after the step: a float in the boss search, an int in the normal one.
     std::variant<float, std::int32_t> pointsLeft;
+    // The final factor of the totals after the step, formed as the search forms its final factor.
+    Extended factorAfter;
 };
 
 } // namespace statcalc

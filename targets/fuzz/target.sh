@@ -1,20 +1,21 @@
 # The fuzz target (scripts/lib/targets.sh): the libFuzzer targets of tests/fuzz/ built with clang
 # on this machine, and as its tests each run for STATCALC_FUZZ_SECONDS seconds (60 unless set),
-# side by side: the search, and the number conversions against Qt's. New inputs each finds go to
+# side by side: the search, the best allocation against the brute force, and the number
+# conversions against Qt's. New inputs each finds go to
 # its corpus in its folder; a finding is written there and fails the run. It makes nothing to
 # ship.
 
 . targets/linux/packages.sh
 
-TARGET_SUMMARY="the fuzz targets of the search and the number conversions, built with clang and run"
+TARGET_SUMMARY="the fuzz targets of the search, the best allocation and the number conversions, built with clang and run"
 TARGET_FOLDER=build-fuzz
 # clang with its sanitizer and libFuzzer runtime; the unversioned names follow each Debian
 # release's default clang.
 TARGET_PACKAGES=("${DESKTOP_BUILD_PACKAGES[@]}" clang libclang-rt-dev)
 TARGET_CMAKE_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++ -DSTATCALC_FUZZ=ON -DBUILD_TESTING=OFF)
 
-# target_tests FOLDER: the two targets fuzz side by side, each on a core of its own where there
-# are two; each one's summary follows once it is done, in order. A stop, or the end of the
+# target_tests FOLDER: the three targets fuzz side by side, each on a core of its own where there
+# are enough; each one's summary follows once it is done, in order. A stop, or the end of the
 # script, ends them.
 target_tests() {
     local folder=$1 seconds=${STATCALC_FUZZ_SECONDS:-60} index status=0
@@ -27,6 +28,8 @@ target_tests() {
     exit_on_stop
     start_fuzzing "$folder" "$seconds" SearchFuzzer "the search" corpus fuzz.log \
         tests/fuzz/fields.dict tests/fuzz/seeds
+    start_fuzzing "$folder" "$seconds" BestAllocationFuzzer "the best allocation" best-corpus \
+        best-fuzz.log tests/fuzz/fields.dict tests/fuzz/seeds
     start_fuzzing "$folder" "$seconds" NumberTextFuzzer "the number conversions" number-corpus \
         number-fuzz.log tests/fuzz/number.dict tests/fuzz/number-seeds
     # Any target's failure or finding is the run's.

@@ -7,49 +7,20 @@
 #include "search/AllocationSearch.h"
 #include "search/ResultText.h"
 
-#include <QByteArray>
-#include <QList>
+#include "FuzzedForm.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
-#include <string>
 #include <type_traits>
 
 using namespace statcalc;
+using statcalc::fuzzing::check;
+using statcalc::fuzzing::fieldTextsOf;
 
 namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void check(bool holds, const char* what)
-{
-    if (!holds)
-        fail(what);
-}
-
-// One field text per line of the input, in reading order; missing lines are empty fields.
-StatFieldTexts fieldTextsOf(const std::uint8_t* data, std::size_t size)
-{
-    const QList<QByteArray> lines =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size))
-            .split('\n');
-    const auto field = [&lines](int index) {
-        return index < lines.size() ? QString::fromUtf8(lines.at(index)).toStdU16String()
-                                    : std::u16string();
-    };
-    StatFieldTexts texts;
-    for (std::size_t index = 0; index < texts.size(); ++index)
-        texts[index] = field(static_cast<int>(index));
-    return texts;
-}
 
 void checkReport(const SearchResult& result)
 {

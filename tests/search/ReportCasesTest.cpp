@@ -67,8 +67,8 @@ void ReportCasesTest::reportIsTheTables()
 
     const bool boss = button == QLatin1String("pushButton");
     QVERIFY2(boss || button == QLatin1String("pushButton_normal"), qPrintable(button));
-    const SearchReport result =
-        searchReport(boss ? TargetKind::Boss : TargetKind::Normal, testing::fieldTexts(fields));
+    const SearchReport result = searchReport(boss ? TargetKind::Boss : TargetKind::Normal,
+                                             testing::fieldTexts(fields), ReportScope::SearchOnly);
     QCOMPARE(testing::qString(result.text), report);
 }
 
