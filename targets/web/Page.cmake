@@ -37,13 +37,13 @@ content_named(STATCALC_CORE_WASM statcalc.wasm)
 content_named(STATCALC_CORE_ASMJS statcalc-asmjs.js)
 
 # without_comments(VARIABLE): the text in VARIABLE as it is served, without the comments written
-# for its developers, which every first visit would download: HTML's, CSS's, and JavaScript's on
-# lines of their own (comments hold no "<", ">" or "*" of their own, so that these patterns find
-# their ends).
+# for its developers, which every first visit would download: HTML's, CSS's, JavaScript's on
+# lines of their own, and the script's type annotations (/** @type ... */) for its checker
+# (comments hold no "<", ">" or "*" of their own, so that these patterns find their ends).
 function(without_comments variable)
     set(text "${${variable}}")
     string(REGEX REPLACE "<!--[^>]*-->\n?" "" text "${text}")
-    string(REGEX REPLACE "/\\*[^*]*\\*/\n?" "" text "${text}")
+    string(REGEX REPLACE "/\\*\\*?[^*]*\\*/\n?" "" text "${text}")
     string(REGEX REPLACE "(^|\n) *//[^\n]*" "" text "${text}")
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()

@@ -11,26 +11,34 @@ set(CMAKE_INSTALL_MESSAGE NEVER)
 
 # The page is downloaded on every first visit: the core is compiled and linked for size, as one
 # program (link-time optimisation, which drops and merges across files what -Oz alone keeps).
-target_compile_options(statcalc_core PRIVATE -Oz -flto)
+target_compile_options(statcalc_core PRIVATE -Oz -flto -fno-exceptions)
 
 # The functions of WebEntry.cpp, which the page calls by these names.
 set(STATCALC_WEB_EXPORTS _statcalc_field_texts _statcalc_field_lengths _statcalc_search
     _statcalc_click _statcalc_steps _statcalc_best_by_budget _statcalc_text _statcalc_text_length)
 list(JOIN STATCALC_WEB_EXPORTS "," STATCALC_WEB_EXPORT_LIST)
+# The page's handle on the started module (emscripten's minimal runtime keeps its functions and
+# its memory's views to itself): they as they are when the page calls it, for memory that grows
+# replaces the views.
+list(JOIN STATCALC_WEB_EXPORTS ", " STATCALC_WEB_EXPORT_NAMES)
+set(STATCALC_CORE_ACCESS ${PROJECT_BINARY_DIR}/CoreAccess.js)
+file(WRITE ${STATCALC_CORE_ACCESS} "Module['core'] = () => ({ HEAPU16, HEAP32, HEAPF32, HEAPF64, \
+${STATCALC_WEB_EXPORT_NAMES} });\n")
 
 # statcalc_add_web_core(NAME LINK_OPTIONS...): the core with its entry, as a script that defines
-# statcalcCore(), a function that starts the module and resolves to it, for the page alone (no
-# file system, no node), with memory that grows as long texts need it. emscripten's small
-# allocator serves a click's few allocations and is 7 kB smaller than dlmalloc; the loader reads
-# no setting of the page's but the WebAssembly's bytes, which the page fetches itself.
+# statcalcCore(), a function that starts the module from the WebAssembly's bytes, which the page
+# fetches itself ({ wasm }), and resolves to it, for the page alone (no file system, no node),
+# with memory that grows as long texts need it. emscripten's minimal runtime and its small
+# allocator are 8 kB and 7 kB smaller than the full runtime and dlmalloc; a click needs neither.
 function(statcalc_add_web_core name)
     add_executable(${name} targets/web/WebEntry.cpp)
-    target_compile_options(${name} PRIVATE -Oz -flto)
+    target_compile_options(${name} PRIVATE -Oz -flto -fno-exceptions)
     target_link_libraries(${name} PRIVATE statcalc_core)
-    target_link_options(${name} PRIVATE -Oz -flto -sMODULARIZE -sEXPORT_NAME=statcalcCore
-        -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
-        -sINCOMING_MODULE_JS_API=[wasmBinary]
-        -sEXPORTED_FUNCTIONS=${STATCALC_WEB_EXPORT_LIST} ${ARGN})
+    target_link_options(${name} PRIVATE -Oz -flto -sMINIMAL_RUNTIME -sMODULARIZE
+        -sEXPORT_NAME=statcalcCore -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH
+        -sMALLOC=emmalloc -sEXPORTED_FUNCTIONS=${STATCALC_WEB_EXPORT_LIST}
+        --post-js ${STATCALC_CORE_ACCESS} ${ARGN})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${STATCALC_CORE_ACCESS})
 endfunction()
 statcalc_add_web_core(statcalc)
 # In one file, its memory's initial image included: a page opened from a file can load a script

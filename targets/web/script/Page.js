@@ -29,7 +29,7 @@ function fail(kind, error) {
 // it has none (Lockdown Mode, a browser without JIT) or the page comes from a file, from which
 // nothing can be fetched. Both define statcalcCore, which starts the module. The cores' files are
 // named for their content (Page.cmake). The page fetches the WebAssembly itself, so that a core
-// that did not arrive and one that arrived but did not start are told apart.
+// that did not arrive and one that arrived but cannot start are told apart.
 const wasm = typeof WebAssembly === 'object' && location.protocol !== 'file:';
 function loadScript(src) {
   return new Promise((loaded, failed) => {
@@ -47,9 +47,9 @@ async function downloadWasm() {
   return response.arrayBuffer();
 }
 async function startCore() {
-  let wasmBinary;
+  let bytes;
   try {
-    [wasmBinary] = await Promise.all([wasm ? downloadWasm() : undefined,
+    [bytes] = await Promise.all([wasm ? downloadWasm() : undefined,
       loadScript(wasm ? '@STATCALC_CORE_SCRIPT@' : '@STATCALC_CORE_ASMJS@')]);
   } catch (error) {
     // The next click or "다시 시도" loads it again.
@@ -58,7 +58,9 @@ async function startCore() {
     throw error;
   }
   try {
-    return await /** @type {any} */ (window).statcalcCore(wasmBinary ? { wasmBinary } : {});
+    if (bytes && !WebAssembly.validate(bytes))
+      throw new Error('@STATCALC_CORE_WASM@ is no WebAssembly');
+    return await /** @type {any} */ (window).statcalcCore({ wasm: bytes });
   } catch (error) {
     fail('start', error);
     throw error;
@@ -74,27 +76,29 @@ function loadCore() {
 // Writes the field texts into the core's memory as UTF-16 and runs the search that the number
 // names; reads back the texts the core wrote (UTF-16) and the numbers of the click
 // (WebEntry.cpp: a Float64Array of five for the click, seven a step, and the best increase by
-// budget as a Float32Array).
+// budget as a Float32Array). The module's memory may grow in each call, which replaces its views.
 function search(module, searchNumber) {
   const texts = fields.map((field) => field.value);
   const units = texts.reduce((sum, text) => sum + text.length, 0);
-  let at = module._statcalc_field_texts(units) / 2;
+  let at = module.core()._statcalc_field_texts(units) / 2;
+  const written = module.core();
   for (const text of texts) {
     for (let i = 0; i < text.length; i++)
-      module.HEAPU16[at++] = text.charCodeAt(i);
+      written.HEAPU16[at++] = text.charCodeAt(i);
   }
-  module.HEAP32.set(texts.map((text) => text.length), module._statcalc_field_lengths() / 4);
-  if (!module._statcalc_search(searchNumber))
+  written.HEAP32.set(texts.map((text) => text.length), written._statcalc_field_lengths() / 4);
+  if (!written._statcalc_search(searchNumber))
     throw new Error(`no search numbered ${searchNumber}`);
-  const doubles = (address, count) => module.HEAPF64.subarray(address / 8, address / 8 + count);
+  const read = module.core();
+  const doubles = (address, count) => read.HEAPF64.subarray(address / 8, address / 8 + count);
   const text = (index) => {
-    const start = module._statcalc_text(index) / 2;
-    return String.fromCharCode(...module.HEAPU16.subarray(start,
-      start + module._statcalc_text_length(index)));
+    const start = read._statcalc_text(index) / 2;
+    return String.fromCharCode(...read.HEAPU16.subarray(start,
+      start + read._statcalc_text_length(index)));
   };
   const [stepCount, debugCount, searchIsBest, shortfall, budgetCount] =
-    doubles(module._statcalc_click(), 5);
-  const stepNumbers = doubles(module._statcalc_steps(), stepCount * 7);
+    doubles(read._statcalc_click(), 5);
+  const stepNumbers = doubles(read._statcalc_steps(), stepCount * 7);
   const steps = [];
   for (let i = 0; i < stepNumbers.length; i += 7) {
     const [stat, bought, level, cost, pointsLeft, pointsAreInt, increaseAfter] =
@@ -102,7 +106,7 @@ function search(module, searchNumber) {
     steps.push({ stat, bought: bought === 1, level, cost,
       pointsLeft: pointsText(pointsLeft, pointsAreInt === 1), increaseAfter });
   }
-  const best = module._statcalc_best_by_budget() / 4;
+  const best = read._statcalc_best_by_budget() / 4;
   return {
     report: text(0),
     bestReport: text(1),
@@ -110,7 +114,7 @@ function search(module, searchNumber) {
     steps,
     searchIsBest: searchIsBest === 1,
     shortfall,
-    bestByBudget: [...module.HEAPF32.subarray(best, best + budgetCount)],
+    bestByBudget: [...read.HEAPF32.subarray(best, best + budgetCount)],
   };
 }
 

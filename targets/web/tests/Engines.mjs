@@ -415,9 +415,12 @@ async function openWebDriver({ name, label, driverBinary, capabilities, displayE
     };
     const afterLoad = async () => { await driver.executeScript(hookConsole); };
     const evaluate = async (fnOrExpression, ...args) => {
+        // An expression (or a script of one expression statement, as axe-core's) goes into the
+        // driver's own script, which the page's Content-Security-Policy does not govern: an
+        // eval in the page would be refused.
         const body = typeof fnOrExpression === 'function'
             ? `return (${fnOrExpression}).apply(null, arguments[0])`
-            : `return (0, eval)(${JSON.stringify(fnOrExpression)})`;
+            : `return (${fnOrExpression.trim().replace(/;$/, '')}\n)`;
         // Run asynchronously so that a promise is awaited as puppeteer does.
         const { value, error } = await driver.executeAsyncScript(`
             const done = arguments[arguments.length - 1];
