@@ -37,10 +37,31 @@ std::uint64_t nextRandom(std::uint64_t& state)
 
 int main()
 {
-    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 0.0001, 0.00009999995,
-                                  0.000099999949999999, 1e-5, 999999.0, 999999.4, 999999.5,
-                                  1e6, 1234565.0, 1234575.0, 100000.5, 16777216.0, 1e100,
-                                  -1e-100, 5e-324, 1.7976931348623157e308, 9.38, 0.38, 7.92};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  0.1,
+                                  0.0001,
+                                  0.00009999995,
+                                  0.000099999949999999,
+                                  1e-5,
+                                  999999.0,
+                                  999999.4,
+                                  999999.5,
+                                  1e6,
+                                  1234565.0,
+                                  1234575.0,
+                                  100000.5,
+                                  16777216.0,
+                                  1e100,
+                                  -1e-100,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  9.38,
+                                  0.38,
+                                  7.92};
     values.push_back(statcalc::fromBits<double>(0x7ff0000000000000ULL));
     values.push_back(statcalc::fromBits<double>(0xfff0000000000000ULL));
     values.push_back(statcalc::fromBits<double>(0x7ff8000000000000ULL));
@@ -59,8 +80,8 @@ int main()
     for (int i = 0; i < 4000; ++i) {
         const std::uint64_t bits = nextRandom(state);
         values.push_back(statcalc::fromBits<double>(bits));
-        values.push_back(static_cast<double>(statcalc::fromBits<float>(
-            static_cast<std::uint32_t>(bits >> 32))));
+        values.push_back(
+            static_cast<double>(statcalc::fromBits<float>(static_cast<std::uint32_t>(bits >> 32))));
         // Floats in the ranges players type: every exponent from 2^-20 to 2^30.
         const std::uint32_t exponent = 107 + static_cast<std::uint32_t>(bits % 51);
         values.push_back(static_cast<double>(statcalc::fromBits<float>(
