@@ -1,10 +1,13 @@
-// Measures the page as a phone meets it, beside a plain HTML page with the same twelve inputs and
-// two buttons: the bytes on the wire, the time to the first frame with the form and, for the
-// calculator, from a click on 보스몹 to the frame with its report, on a first visit and on a repeat
-// visit, and the memory of the page's renderer. Not a test: it prints a
-// table. The files are served as a static host serves them: compressed with brotli, with an ETag
-// and ten minutes of caching. The phone is Lighthouse's mobile profile: 1.6 Mbit/s down, 750
-// kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS pixels at 3x, touch.
+// Measures the page as a player meets it, beside a plain HTML page with the same twelve inputs and
+// two buttons: the bytes on the wire, the time to the first frame with the form on a desktop, on
+// Lighthouse's phone profile and on a phone with LTE, of a first and of a repeat visit, and for
+// the calculator on the phone the time from a tap on 보스몹 to the frame with its report: a shared
+// link's form tapped as soon as it shows, the form typed and tapped two seconds after it shows
+// (both first visits), and a repeat visit tapped at once; and the memory of the page's renderer.
+// Not a test: it prints a table. The files are served as a static host serves them: compressed
+// with brotli, with an ETag and ten minutes of caching. The phone is Lighthouse's mobile profile:
+// 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS
+// pixels at 3x, touch; LTE is the same phone with 12 Mbit/s both ways and 70 ms.
 //   node Benchmark.mjs <build-web folder>
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -91,10 +94,34 @@ function rendererMemory(browserPid) {
     return Math.max(...renderers.map(({ rss }) => rss)) / 1024;
 }
 
-// One visit: the bytes that came over the wire (the files' compressed bodies), the page's time (from the start of the
-// navigation) at which the first frame with the form was drawn, and for the calculator the time
-// from a click on its boss button to the frame with the report.
-async function visit(engine, server, path, withReport) {
+// The profiles: a desktop as it is, Lighthouse's phone, and a phone on LTE.
+const profiles = {
+    desktop: { width: 1350, height: 940, scale: 1, mobile: false, cpu: 1, network: null },
+    phone: { width: 360, height: 740, scale: 3, mobile: true, cpu: 4,
+        network: { latency: 150, down: 1600000, up: 750000 } },
+    lte: { width: 360, height: 740, scale: 3, mobile: true, cpu: 4,
+        network: { latency: 70, down: 12000000, up: 12000000 } },
+};
+// A shared link's texts: the form filled by the page's script, as a friend opens it.
+const linkedTexts = ['120', '250', '85.5', '60', '45', '3', '2', '4', '5', '1', '150', '300'];
+const sharedLink = `/index.html#fields=${encodeURIComponent(JSON.stringify(linkedTexts))}`;
+
+// The time from a tap on the boss button to the frame with the report.
+const tapToReport = () => new Promise((shown) => {
+    const result = document.getElementById('result');
+    const tapped = performance.now();
+    new MutationObserver(() => {
+        if (result.open)
+            requestAnimationFrame(() => shown(performance.now() - tapped));
+    }).observe(result, { attributes: true });
+    document.getElementById('pushButton').click();
+});
+
+// One visit: the bytes that came over the wire (the files' compressed bodies), the page's time (from
+// the start of the navigation) at which the first frame with the form was drawn, and for the
+// calculator, where tap says when, the time from a tap on its boss button to the frame with the
+// report: 'at once' as the form shows, or 'later', the points typed a couple of seconds after.
+async function visit(engine, server, path, tap) {
     const before = server.counted.bytes;
     await engine.raw.goto(`${server.url}${path}`, { waitUntil: 'domcontentloaded' });
     const time = await engine.raw.evaluate(() => new Promise((drawn) => {
@@ -105,42 +132,40 @@ async function visit(engine, server, path, withReport) {
             addEventListener('DOMContentLoaded', drawnOnce);
     }));
     let report = null;
-    if (withReport) {
+    if (tap === 'later') {
+        await new Promise((resolve) => setTimeout(resolve, 2000));
         // In place of what the field holds: the page keeps the texts of the last visit.
         await engine.raw.evaluate(() => document.getElementById('lineEdit_StatPoint').select());
         await engine.raw.type('#lineEdit_StatPoint', '150');
-        report = await engine.raw.evaluate(() => new Promise((shown) => {
-            const result = document.getElementById('result');
-            const clicked = performance.now();
-            new MutationObserver(() => {
-                if (result.open)
-                    requestAnimationFrame(() => shown(performance.now() - clicked));
-            }).observe(result, { attributes: true });
-            document.getElementById('pushButton').click();
-        }));
     }
+    if (tap)
+        report = await engine.raw.evaluate(tapToReport);
     // Whatever the calculator keeps for the next visit (its service worker's cache) is
     // filled, and counted; the plain page keeps nothing.
-    if (withReport)
+    if (tap)
         await engine.raw.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await new Promise((resolve) => setTimeout(resolve, 3000));
     return { bytes: server.counted.bytes - before, time, report };
 }
 
-async function measure(server, path, withReport) {
-    const engine = await openEngine('chromium', { width: 360, height: 740, mobile: true,
-        hasTouch: true });
+// A first and a repeat visit in a new browser of the profile; taps as visit() takes them.
+async function measure(server, profile, path, [firstTap, repeatTap] = [null, null]) {
+    const { width, height, scale, mobile, cpu, network } = profiles[profile];
+    const engine = await openEngine('chromium', { width, height, mobile, hasTouch: mobile });
     try {
         const session = await engine.raw.createCDPSession();
         await session.send('Network.enable');
         await session.send('Emulation.setDeviceMetricsOverride',
-            { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
-        await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-        await session.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
-            downloadThroughput: 1600000 / 8, uploadThroughput: 750000 / 8 });
-        const first = await visit(engine, server, path, withReport);
+            { width, height, deviceScaleFactor: scale, mobile });
+        await session.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+        if (network) {
+            await session.send('Network.emulateNetworkConditions', { offline: false,
+                latency: network.latency, downloadThroughput: network.down / 8,
+                uploadThroughput: network.up / 8 });
+        }
+        const first = await visit(engine, server, path, firstTap);
         const memory = rendererMemory(engine.raw.browser().process().pid);
-        const repeat = await visit(engine, server, path, withReport);
+        const repeat = await visit(engine, server, repeatTap ? '/index.html' : path, repeatTap);
         return { first, repeat, memory };
     } finally {
         await engine.close();
@@ -149,35 +174,46 @@ async function measure(server, path, withReport) {
 
 const server = await serve(files());
 try {
-    // Three rounds, the two pages one after the other in each; the medians are shown.
-    const rounds = { calculator: [], plain: [] };
+    // Three rounds, the pages one after the other in each; the medians are shown.
+    const runs = {};
+    const record = (name, result) => (runs[name] ??= []).push(result);
     for (let round = 0; round < 3; round++) {
-        rounds.calculator.push(await measure(server, '/index.html', true));
-        rounds.plain.push(await measure(server, '/plain.html', false));
+        record('phone later', await measure(server, 'phone', '/index.html', ['later', 'at once']));
+        record('phone link', await measure(server, 'phone', sharedLink, ['at once', null]));
+        for (const profile of ['desktop', 'lte'])
+            record(profile, await measure(server, profile, '/index.html'));
+        for (const profile of ['desktop', 'phone', 'lte'])
+            record(`plain ${profile}`, await measure(server, profile, '/plain.html'));
     }
-    const median = (values) => [...values].sort((a, b) => a - b)[1];
-    const medians = (runs) => Object.fromEntries(['first', 'repeat'].map((kind) => [kind,
-        Object.fromEntries(['bytes', 'time', 'report'].map((key) =>
-            [key, runs[0][kind][key] === null ? null : median(runs.map((run) => run[kind][key]))]))])
-        .concat([['memory', median(runs.map((run) => run.memory))]]));
-    const calculator = medians(rounds.calculator);
-    const plain = medians(rounds.plain);
-    const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
-    const row = (what, value) => console.log(`| ${what} | ${value(calculator)} | ${value(plain)} |`);
-    console.log('| median of 3 | this page | a plain HTML page with the same 12 inputs and 2 buttons |');
-    console.log('|---|---:|---:|');
-    row('bytes on the wire, first visit', (m) => m.first.bytes.toLocaleString('en'));
-    row('first frame, first visit', (m) => seconds(m.first.time));
-    row('click to report on screen, first visit',
-        (m) => (m.first.report === null ? '' : seconds(m.first.report)));
-    row('bytes on the wire, repeat visit', (m) => m.repeat.bytes.toLocaleString('en'));
-    row('first frame, repeat visit', (m) => seconds(m.repeat.time));
-    row('click to report on screen, repeat visit',
-        (m) => (m.repeat.report === null ? '' : seconds(m.repeat.report)));
-    row('renderer memory (RSS)', (m) => `${Math.round(m.memory)} MB`);
-    console.log(`first frame against the plain page's: ${(calculator.first.time / plain.first.time)
-        .toFixed(2)}× on a first visit, ${(calculator.repeat.time / plain.repeat.time).toFixed(2)}×
-        on a repeat visit`.replace(/\s+/g, ' '));
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const of = (name, read) => median(runs[name].map(read));
+    const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
+    const frameRow = (what, name, plain, kind) => {
+        const page = of(name, (run) => run[kind].time);
+        const alone = of(plain, (run) => run[kind].time);
+        console.log(`| ${what} | ${seconds(page)} | ${seconds(alone)} | ${(page / alone)
+            .toFixed(2)}× |`);
+    };
+    console.log('| median of 3 | this page | a plain HTML page with the same 12 inputs and ' +
+        '2 buttons | ratio |');
+    console.log('|---|---:|---:|---:|');
+    console.log(`| bytes on the wire, phone, first visit | ${of('phone later',
+        (run) => run.first.bytes).toLocaleString('en')} | ${of('plain phone',
+        (run) => run.first.bytes).toLocaleString('en')} | |`);
+    for (const [what, name] of [['desktop', 'desktop'], ['phone', 'phone later'], ['LTE', 'lte']]) {
+        const plain = `plain ${name.split(' ')[0]}`;
+        frameRow(`first frame, ${what}, first visit`, name, plain, 'first');
+        frameRow(`first frame, ${what}, repeat visit`, name, plain, 'repeat');
+    }
+    const tapRow = (what, name, kind) => console.log(`| ${what} | ${seconds(of(name,
+        (run) => run[kind].report))} | | |`);
+    tapRow('tap to report, phone, first visit, a shared link tapped at once', 'phone link',
+        'first');
+    tapRow('tap to report, phone, first visit, typed and tapped 2 s later', 'phone later',
+        'first');
+    tapRow('tap to report, phone, repeat visit, tapped at once', 'phone later', 'repeat');
+    console.log(`| renderer memory (RSS), phone | ${Math.round(of('phone later',
+        (run) => run.memory))} MB | ${Math.round(of('plain phone', (run) => run.memory))} MB | |`);
 } finally {
     server.close();
 }

@@ -159,7 +159,9 @@ async function checkDesktop(engine, url) {
         const { text, debugLines } = await compute(engine, testCase);
         expectEqual(text, testCase.report, `${what}: the report`);
         checkDebugLines(what, testCase, text, debugLines);
-        checkSteps(what, testCase, text, debugLines, await engine.evaluate(readSteps));
+        const steps = await engine.evaluate(readSteps);
+        checkSteps(what, testCase, text, debugLines, steps);
+        checkBest(what, testCase, text, steps, await engine.evaluate(readBest));
         const dialog = await engine.evaluate(() => {
             const result = document.getElementById('result');
             const title = document.getElementById(result.getAttribute('aria-labelledby'));
@@ -284,6 +286,21 @@ async function checkPhone(engine, url, width, height) {
     expect(shown.top >= 0 && shown.left >= 0 && shown.bottom <= height && shown.right <= width,
         `${what}: the result in view (${JSON.stringify(shown)})`);
     expect(shown.ok >= 44 && shown.fontSize >= 16, `${what}: the result's OK and text size`);
+    // The best allocation and its chart fit the dialog's width, which scrolls only upright.
+    const best = await engine.evaluate(() => {
+        const dialog = document.getElementById('result');
+        document.getElementById('chart').scrollIntoView({ block: 'nearest' });
+        const box = dialog.getBoundingClientRect();
+        const chart = document.querySelector('#chart svg').getBoundingClientRect();
+        return { fits: dialog.scrollWidth <= dialog.clientWidth, chartWidth: chart.width,
+            chartLeft: chart.left - box.left, chartRight: box.right - chart.right,
+            chartTop: chart.top, chartBottom: chart.bottom };
+    });
+    expect(best.fits && best.chartWidth > 200 && best.chartLeft >= 0 && best.chartRight >= 0 &&
+        best.chartTop >= 0 && best.chartBottom <= height,
+    `${what}: the chart within the dialog and in view (${JSON.stringify(best)})`);
+    const shownBest = await engine.evaluate(readBest);
+    checkBest(what, testCase, text, await engine.evaluate(readSteps), shownBest);
     await closeResult(engine, touch);
     await checkAccessibility(engine, url, what);
 }
@@ -364,6 +381,92 @@ async function checkMissingWasm(engine) {
     }
 }
 
+// A core that arrived but cannot start (bytes that are no WebAssembly): the Korean message that
+// says so, not the one for a core that did not arrive, and its button reloads.
+const startMessage = '계산기를 내려받았지만 시작하지 못했습니다. 페이지를 새로 고쳐 주세요.';
+async function checkBrokenWasm(engine) {
+    const server = await serveFolder(folder,
+        { extraFiles: { [`/${coreFiles.wasm}`]: Buffer.from('not WebAssembly') } });
+    try {
+        await engine.goto(`${server.url}/index.html`);
+        await engine.waitFor(() => !document.getElementById('problem').hidden, 'the message');
+        const problem = await engine.evaluate(() => ({
+            text: document.getElementById('problemText').textContent,
+            button: document.getElementById('retry').textContent,
+        }));
+        expectEqual(problem.text, startMessage, `${engine.name}, a broken statcalc.wasm: the message`);
+        expectEqual(problem.button, '새로 고침', `${engine.name}, a broken statcalc.wasm: the button`);
+    } finally {
+        server.close();
+    }
+}
+
+// A click as soon as the form is there, before the core can have arrived, waits for it; the core
+// is fetched once.
+async function checkCoreLoadedOnce(engine, url) {
+    await engine.goto(url);
+    await press(engine, '#pushButton');
+    await engine.waitFor(resultOpen, 'the result');
+    const loaded = await engine.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname));
+    for (const file of [coreFiles.script, coreFiles.wasm]) {
+        expectEqual(loaded.filter((path) => path === `/${file}`).length, 1,
+            `${engine.name}, a click at once: ${file} fetched once (of ${loaded.join(' ')})`);
+    }
+}
+
+// The page's Content-Security-Policy, as its meta element carries it: nothing by default, the
+// page's own script by its hash and its cores, the style sheet by its hash. The page works under
+// it with no violation; markup injected into the page (inline handlers, an inline script) runs
+// nothing and is reported, and eval is refused.
+async function checkPolicy(engine, url) {
+    await engine.goto(url);
+    const policy = await engine.evaluate(() => Object.fromEntries(document
+        .querySelector('meta[http-equiv="Content-Security-Policy"]').content.split(';')
+        .map((directive) => directive.trim().split(/ +/)).map(([name, ...values]) =>
+            [name, values.join(' ')])));
+    expectEqual(policy['default-src'], "'none'", `${engine.name}: the policy's default`);
+    expect(/^'self' 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'$/.test(policy['script-src']),
+        `${engine.name}: the policy's scripts ${policy['script-src']}`);
+    expect(/^'sha256-[A-Za-z0-9+/]{43}='$/.test(policy['style-src']),
+        `${engine.name}: the policy's styles ${policy['style-src']}`);
+    expect(!Object.values(policy).some((values) => /'unsafe-inline'|'unsafe-eval'|\*|https?:/
+        .test(values)), `${engine.name}: the policy allows nothing else (${JSON.stringify(policy)})`);
+    await engine.evaluate(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation',
+            (event) => window.violations.push(event.violatedDirective));
+    });
+    const testCase = cases[2];
+    const { text } = await compute(engine, testCase);
+    expectEqual(text, testCase.report, `${engine.name} under the policy: the report`);
+    await closeResult(engine);
+    expectEqual(await engine.evaluate(() => window.violations.join(' ')), '',
+        `${engine.name}: the page breaks none of its policy`);
+    const evaluated = await engine.evaluate(() => {
+        document.body.insertAdjacentHTML('beforeend', '<img src="statcalc.svg" ' +
+            'onload="window.pwned = 1"><button id="injected" onclick="window.pwned = 1">x</button>');
+        const script = document.createElement('script');
+        script.textContent = 'window.pwned = 1';
+        document.body.append(script);
+        document.getElementById('injected').click();
+        try {
+            return eval('"evaluated"');
+        } catch (error) {
+            return error.name;
+        }
+    });
+    // Chromium's DevTools protocol and Firefox's BiDi run the test's own code past the policy,
+    // eval included; WebKit's drivers run it as the page's.
+    if (!engine.name.startsWith('webkit'))
+        note(`${engine.name}: the test's own eval is not governed by the policy (${evaluated})`);
+    else
+        expectEqual(evaluated, 'EvalError', `${engine.name}: eval refused`);
+    await engine.waitFor(() => window.violations.length >= 2, 'the violations reported');
+    expect(await engine.evaluate(() => window.pwned === undefined),
+        `${engine.name}: injected markup runs nothing`);
+}
+
 // Waits until the page's service worker has kept its release and controls the page.
 async function waitForServiceWorker(engine) {
     await engine.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -395,25 +498,29 @@ async function waitThroughReload(engine, fn, what) {
 // measures, at most 30 kB. (Firefox also fetches the home screen's icon for itself; WebKit's
 // service workers fetch past the page's HTTP cache, and WebKitGTK's network asks for no brotli.)
 const firstVisitLimit = 30000;
-async function checkOffline(engine) {
-    const server = await serveFolder(folder, { cacheControl: 'max-age=600', compress: true });
-    await engine.goto(`${server.url}/index.html`);
+async function checkFirstVisit(engine, server, address) {
+    await engine.goto(`${server.url}${address}`);
     await engine.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    const paths = server.requests.map((request) => request.path);
+    // The folder's address serves the page.
+    const paths = server.requests.map((request) => request.path.replace(/\/$/, '/index.html'));
     const fetched = `${server.requests.map((request) => `${request.path} ${request.bytes}`)
         .join(', ')}`;
     const bytes = server.requests.reduce((sum, request) => sum + request.bytes, 0);
+    const what = `${engine.name}, a first visit at ${address}`;
     if (engine.name.startsWith('webkit')) {
-        note(`${engine.name}, a first visit: ${bytes} bytes (${fetched})`);
+        note(`${what}: ${bytes} bytes (${fetched})`);
     } else {
         expectEqual(paths.filter((path, i) => paths.indexOf(path) !== i).join(' '), '',
-            `${engine.name}, a first visit: the files fetched twice (of ${paths.join(' ')})`);
+            `${what}: the files fetched twice (of ${paths.join(' ')})`);
     }
-    if (engine.name === 'chromium') {
-        expect(bytes <= firstVisitLimit, `chromium, a first visit: ${bytes} bytes (${fetched})`);
-    } else if (engine.name === 'firefox') {
-        note(`firefox, a first visit: ${bytes} bytes (${fetched})`);
-    }
+    if (engine.name === 'chromium')
+        expect(bytes <= firstVisitLimit, `${what}: ${bytes} bytes (${fetched})`);
+    else if (engine.name === 'firefox')
+        note(`${what}: ${bytes} bytes (${fetched})`);
+}
+async function checkOffline(engine) {
+    const server = await serveFolder(folder, { cacheControl: 'max-age=600', compress: true });
+    await checkFirstVisit(engine, server, '/index.html');
     await waitForServiceWorker(engine);
     server.stop();
     await engine.reload();
@@ -608,6 +715,80 @@ async function checkNothingBought(engine) {
     await closeResult(engine);
 }
 
+// The best allocation below the report and above the order of purchases: its eight lines in the
+// report's own format, the sentence that compares it with the search's answer, the chart of what
+// each point buys (an image with its name, its axes' titles, the step line of the best increase
+// and a mark for each level the search bought) and its numbers in a table, closed at first: a
+// row from 0 points up, the last best value the best allocation's increase, the search's last
+// value its report's. The boss search on five points has its known best, one level each of
+// critical rate and damage and two of boss damage.
+const readBest = () => {
+    const chart = document.querySelector('#chart svg');
+    return { order: [...document.getElementById('result').children]
+        .map((child) => child.id || child.localName),
+        title: document.querySelector('#best h3').textContent,
+        report: document.getElementById('bestReport').textContent,
+        sentence: document.getElementById('bestComparison').textContent,
+        chart: { role: chart.getAttribute('role'), label: chart.getAttribute('aria-label'),
+            best: chart.querySelector('path.best').getAttribute('d'),
+            marks: chart.querySelectorAll('circle').length,
+            texts: [...chart.querySelectorAll('text')].map((text) => text.textContent) },
+        numbersOpen: document.getElementById('chartData').open,
+        head: [...document.querySelectorAll('#chartNumbers th')].map((cell) => cell.textContent),
+        rows: [...document.querySelectorAll('#chartNumbers tbody tr')]
+            .map((row) => [...row.cells].map((cell) => cell.textContent)) };
+};
+const fivePointsBest = {
+    report: '크리티컬발동 1\n크리 데미지   0\n방어율 무시   0\n데미지          1\n보스데미지    2\n' +
+        '남은 point     0\n\n최종뎀 증가량 9.38%',
+    sentence: '검색한 배분은 최선보다 최종뎀 증가량이 0.38%p 적습니다.',
+    bestColumn: '0% 3% 6% 6.37% 9% 9.38%',
+};
+const increaseOf = (report) => report.split('\n')[7].split(' ').pop().replace('%', '');
+function checkBest(what, testCase, report, steps, best) {
+    expectEqual(best.order.join(' '), 'resultTitle report best steps form',
+        `${what}: the result's parts in order`);
+    expectEqual(best.title, '최적 배분', `${what}: the best allocation's heading`);
+    const labels = (text) => text.split('\n').map((line) => line.replace(/[^ ]*$/, '')).join('|');
+    expectEqual(labels(best.report), labels(report), `${what}: the best allocation's lines`);
+    const searchIncrease = Number(increaseOf(report));
+    const bestIncrease = Number(increaseOf(best.report));
+    const shortfall = best.sentence.match(/^검색한 배분은 최선보다 최종뎀 증가량이 (.+)%p 적습니다\.$/);
+    if (best.sentence === '이 배분이 최선입니다.') {
+        expect(!(bestIncrease > searchIncrease),
+            `${what}: the best ${bestIncrease} is no more than the search's ${searchIncrease}`);
+    } else {
+        expect(shortfall !== null && Number(shortfall[1]) ===
+            Number((bestIncrease - searchIncrease).toFixed(2)),
+        `${what}: the sentence ${best.sentence} for ${bestIncrease} and ${searchIncrease}`);
+    }
+    expect(best.chart.role === 'img' && best.chart.label.includes('포인트') &&
+        best.chart.label.includes('증가량'), `${what}: the chart's name ${best.chart.label}`);
+    expect(best.chart.texts.includes('사용한 포인트') && best.chart.texts.includes('최종뎀 증가량 (%)'),
+        `${what}: the chart's axes ${best.chart.texts.join(' ')}`);
+    expect(!best.numbersOpen, `${what}: the chart's numbers, closed`);
+    expectEqual(best.head.join('|'), '포인트|최적 배분|검색', `${what}: the numbers' columns`);
+    expectEqual(best.rows[0]?.[0], '0', `${what}: the numbers from 0 points`);
+    if (Number.isFinite(bestIncrease)) {
+        expect(/^M[\d.]+ [\d.]+/.test(best.chart.best), `${what}: the step line ${best.chart.best}`);
+        expectEqual(best.rows.map((row) => row[1]).filter(Boolean).pop(), `${increaseOf(best.report)}%`,
+            `${what}: the last best value is the best allocation's`);
+    }
+    if (Number.isFinite(searchIncrease)) {
+        expectEqual(best.chart.marks, steps.rows.length, `${what}: a mark for each level bought`);
+        if (steps.rows.length > 0) {
+            expectEqual(best.rows.map((row) => row[2]).filter(Boolean).pop(),
+                `${increaseOf(report)}%`, `${what}: the search's last value is its report's`);
+        }
+    }
+    if (testCase === cases[0]) {
+        expectEqual(best.report, fivePointsBest.report, `${what}: the best allocation`);
+        expectEqual(best.sentence, fivePointsBest.sentence, `${what}: the comparison`);
+        expectEqual(best.rows.map((row) => row[1]).join(' '), fivePointsBest.bestColumn,
+            `${what}: the best value for each budget`);
+    }
+}
+
 // Texts that a field takes and a link must carry exactly, as UTF-16 code units (lone surrogates
 // do not survive the drivers' JSON): Korean, an emoji, both halves of a surrogate pair alone,
 // the link's own syntax, JSON's and HTML's, a percent sign, spaces, a NUL.
@@ -798,10 +979,11 @@ const contrastOf = (id) => {
     return { back, ratio: (Math.max(back, text) + 0.05) / (Math.min(back, text) + 0.05) };
 };
 const contrastTargets = ['h1', 'legend', '#label_2', '#lineEdit_Dmg', '#pushButton', '#clear',
-    'footer', 'footer a', '#report', '#steps summary'];
+    'footer', 'footer a', '#report', '#steps summary', '#best h3', '#bestReport',
+    '#bestComparison', '#chartData summary', '#chartNumbers td'];
 
 // Both colour schemes where the engine can emulate them: the page, then the result with its
-// order of purchases open, each checked by axe-core; in the dark scheme every text light on a
+// order of purchases and its chart's numbers open, each checked by axe-core; in the dark scheme every text light on a
 // dark ground at AA contrast.
 async function checkAccessibility(engine, url, what) {
     for (const scheme of ['light', 'dark']) {
@@ -822,6 +1004,9 @@ async function checkAccessibility(engine, url, what) {
         await press(engine, '#steps summary');
         expect(await engine.evaluate(() => document.getElementById('steps').open),
             `${inScheme}: the order of purchases opens`);
+        await press(engine, '#chartData summary');
+        expect(await engine.evaluate(() => document.getElementById('chartData').open),
+            `${inScheme}: the chart's numbers open`);
         await checkAxe(engine, `${inScheme}, the result open`);
         for (const target of contrastTargets) {
             const { back, ratio } = await engine.evaluate(contrastOf, target);
@@ -910,6 +1095,9 @@ try {
         }
         await check(name, 'from a file', checkFromFile);
         await check(name, 'a missing statcalc.wasm', checkMissingWasm);
+        await check(name, 'a broken statcalc.wasm', checkBrokenWasm);
+        await check(name, 'a click at once', (engine) => checkCoreLoadedOnce(engine, url));
+        await check(name, 'the Content-Security-Policy', (engine) => checkPolicy(engine, url));
         await check(name, 'without WebAssembly', async (engine) => {
             if (engine.raw.evaluateOnNewDocument)
                 await checkWithoutWebAssembly(engine, url);
@@ -935,6 +1123,15 @@ try {
                 note(`${name}: Lighthouse drives Chromium alone`);
         });
         await check(name, 'offline', checkOffline);
+        await check(name, 'a first visit at the folder\'s address', async (engine) => {
+            const server = await serveFolder(folder,
+                { cacheControl: 'max-age=600', compress: true });
+            try {
+                await checkFirstVisit(engine, server, '/');
+            } finally {
+                server.close();
+            }
+        });
         await check(name, 'a new release', checkReleaseReplaced);
         console.log(`${name} (${version}): ${failures - before} failures`);
         if (failures === before)
