@@ -173,6 +173,15 @@ function showBest(click) {
     gainTable(click.bestByBudget, purchases)));
 }
 
+// The result dialog's contents for a click, its disclosures closed.
+function fillResult(click) {
+  byId('report').textContent = click.report;
+  showSteps(click.steps);
+  showBest(click);
+  for (const disclosure of result.querySelectorAll('details'))
+    disclosure.open = false;
+}
+
 async function run(searchNumber) {
   let module;
   try {
@@ -186,21 +195,18 @@ async function run(searchNumber) {
     // The desktop's debug lines, as Qt's debug stream writes a text: between double quotes.
     for (const message of click.debugMessages)
       console.log(`"${message}"`);
-    byId('report').textContent = click.report;
-    showSteps(click.steps);
-    showBest(click);
-    for (const disclosure of result.querySelectorAll('details'))
-      disclosure.open = false;
+    fillResult(click);
     result.showModal();
   } catch (error) {
     fail('crashed', error);
   }
 }
 // Each button runs the search that the form's description gives it (data-search).
-for (const button of document.querySelectorAll('[data-search]')) {
+const searchNumbers = [...document.querySelectorAll('[data-search]')].map((button) => {
   const searchNumber = Number(/** @type {HTMLElement} */ (button).dataset.search);
   button.addEventListener('click', () => run(searchNumber));
-}
+  return searchNumber;
+});
 
 // The phone's Enter key goes on to the next field, and on the last one closes the keyboard.
 for (const [index, field] of fields.entries()) {
@@ -319,5 +325,10 @@ async function keepForOffline() {
 // is there when a player taps; the service worker once the core has arrived, so that it finds
 // the core in the HTTP cache.
 const loaded = loadCore();
+// One search as soon as the core has started, its result put into the closed dialog where nobody
+// sees it: the browser compiles the core's code and the page's on their first run, which the
+// player's first tap would otherwise wait for.
+loaded.then((module) => setTimeout(() => fillResult(search(module, searchNumbers[0]))),
+  () => {});
 if ('serviceWorker' in navigator)
   loaded.catch(() => {}).then(keepForOffline).catch((error) => console.error(error));
