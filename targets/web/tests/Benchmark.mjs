@@ -7,7 +7,9 @@
 // Not a test: it prints a table. The files are served as a static host serves them: compressed
 // with brotli, with an ETag and ten minutes of caching. The phone is Lighthouse's mobile profile:
 // 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS
-// pixels at 3x, touch; LTE is the same phone with 12 Mbit/s both ways and 70 ms.
+// pixels at 3x, touch; LTE is the same phone with 12 Mbit/s both ways and 70 ms. One more repeat
+// visit of each page on the phone is traced (Chromium's tracing), and where its main thread spent
+// its time up to the first frame is printed.
 //   node Benchmark.mjs <build-web folder>
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -148,8 +150,33 @@ async function visit(engine, server, path, tap) {
     return { bytes: server.counted.bytes - before, time, report };
 }
 
-// A first and a repeat visit in a new browser of the profile; taps as visit() takes them.
-async function measure(server, profile, path, [firstTap, repeatTap] = [null, null]) {
+// Where a visit's main thread spends its time up to the first frame with the form, from
+// Chromium's trace of it: the renderer's main thread, its events summed by name (each event's
+// own time, less its children's), the largest first.
+const tracedEvents = ['ParseHTML', 'EvaluateScript', 'v8.compile', 'v8.run', 'FunctionCall',
+    'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'ParseAuthorStyleSheet', 'TimerFire',
+    'EventDispatch', 'ResourceSendRequest', 'ResourceReceiveResponse'];
+function traceSummary(trace, firstFrame) {
+    const events = JSON.parse(trace).traceEvents;
+    const main = events.filter((event) => event.name === 'thread_name' &&
+        event.args.name === 'CrRendererMain').map((event) => `${event.pid}:${event.tid}`);
+    const start = Math.max(...events.filter((event) => event.name === 'navigationStart')
+        .map((event) => event.ts));
+    const end = start + firstFrame * 1000;
+    const totals = {};
+    for (const event of events) {
+        if (!main.includes(`${event.pid}:${event.tid}`) || event.ph !== 'X' ||
+            event.ts < start || event.ts > end || !tracedEvents.includes(event.name))
+            continue;
+        totals[event.name] = (totals[event.name] ?? 0) + (event.dur ?? 0) / 1000;
+    }
+    return Object.entries(totals).sort(([, a], [, b]) => b - a)
+        .map(([name, ms]) => `${name} ${ms.toFixed(1)} ms`).join(', ');
+}
+
+// A first and a repeat visit in a new browser of the profile; taps as visit() takes them. With
+// trace, the repeat visit is traced, and the summary kept in trace.summary.
+async function measure(server, profile, path, [firstTap, repeatTap] = [null, null], trace = null) {
     const { width, height, scale, mobile, cpu, network } = profiles[profile];
     const engine = await openEngine('chromium', { width, height, mobile, hasTouch: mobile });
     try {
@@ -165,7 +192,13 @@ async function measure(server, profile, path, [firstTap, repeatTap] = [null, nul
         }
         const first = await visit(engine, server, path, firstTap);
         const memory = rendererMemory(engine.raw.browser().process().pid);
+        if (trace)
+            await engine.raw.tracing.start({ categories: ['devtools.timeline', 'v8', 'blink',
+                'blink.user_timing'] });
         const repeat = await visit(engine, server, repeatTap ? '/index.html' : path, repeatTap);
+        if (trace)
+            trace.summary = traceSummary(Buffer.from(await engine.raw.tracing.stop()).toString(),
+                repeat.time);
         return { first, repeat, memory };
     } finally {
         await engine.close();
@@ -177,8 +210,13 @@ try {
     // Three rounds, the pages one after the other in each; the medians are shown.
     const runs = {};
     const record = (name, result) => (runs[name] ??= []).push(result);
+    const traces = { page: {}, plain: {} };
     for (let round = 0; round < 3; round++) {
         record('phone later', await measure(server, 'phone', '/index.html', ['later', 'at once']));
+        if (round === 0) {
+            await measure(server, 'phone', '/index.html', [null, null], traces.page);
+            await measure(server, 'phone', '/plain.html', [null, null], traces.plain);
+        }
         record('phone link', await measure(server, 'phone', sharedLink, ['at once', null]));
         for (const profile of ['desktop', 'lte'])
             record(profile, await measure(server, profile, '/index.html'));
@@ -214,6 +252,10 @@ try {
     tapRow('tap to report, phone, repeat visit, tapped at once', 'phone later', 'repeat');
     console.log(`| renderer memory (RSS), phone | ${Math.round(of('phone later',
         (run) => run.memory))} MB | ${Math.round(of('plain phone', (run) => run.memory))} MB | |`);
+    console.log('Where the repeat visit on the phone spends its main thread up to the first frame ' +
+        '(one traced visit each):');
+    console.log(`- this page: ${traces.page.summary}`);
+    console.log(`- the plain page: ${traces.plain.summary}`);
 } finally {
     server.close();
 }
