@@ -327,8 +327,11 @@ async function keepForOffline() {
 const loaded = loadCore();
 // One search as soon as the core has started, its result put into the closed dialog where nobody
 // sees it: the browser compiles the core's code and the page's on their first run, which the
-// player's first tap would otherwise wait for.
-loaded.then((module) => setTimeout(() => fillResult(search(module, searchNumbers[0]))),
-  () => {});
+// player's first tap would otherwise wait for. A tap that came first has the dialog open.
+function warmUp(module) {
+  if (!result.open)
+    fillResult(search(module, searchNumbers[0]));
+}
+loaded.then((module) => setTimeout(() => warmUp(module)), () => {});
 if ('serviceWorker' in navigator)
   loaded.catch(() => {}).then(keepForOffline).catch((error) => console.error(error));
