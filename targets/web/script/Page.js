@@ -46,11 +46,14 @@ async function downloadWasm() {
     throw new Error(`@STATCALC_CORE_WASM@: ${response.status}`);
   return response.arrayBuffer();
 }
+// After the first frame with the form, which a core from the cache could otherwise delay.
+const firstFrame = new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
 async function startCore() {
   let bytes;
   try {
     [bytes] = await Promise.all([wasm ? downloadWasm() : undefined,
       loadScript(wasm ? '@STATCALC_CORE_SCRIPT@' : '@STATCALC_CORE_ASMJS@')]);
+    await firstFrame;
   } catch (error) {
     // The next click or "다시 시도" loads it again.
     core = null;
@@ -322,8 +325,8 @@ async function keepForOffline() {
 }
 
 // The core is fetched beside the page, which needs nothing more for its first frame, so that it
-// is there when a player taps; the service worker once the core has arrived, so that it finds
-// the core in the HTTP cache.
+// is there when a player taps, and started once that frame is drawn; the service worker once the
+// core has arrived, so that it finds the core in the HTTP cache.
 const loaded = loadCore();
 // One search as soon as the core has started, its result put into the closed dialog where nobody
 // sees it: the browser compiles the core's code and the page's on their first run, which the

@@ -175,7 +175,8 @@ function traceSummary(trace, firstFrame) {
 }
 
 // A first and a repeat visit in a new browser of the profile; taps as visit() takes them. With
-// trace, the repeat visit is traced, and the summary kept in trace.summary.
+// trace, the repeat visit is traced into the file trace.path, to open in Chromium's DevTools, and
+// the summary kept in trace.summary.
 async function measure(server, profile, path, [firstTap, repeatTap] = [null, null], trace = null) {
     const { width, height, scale, mobile, cpu, network } = profiles[profile];
     const engine = await openEngine('chromium', { width, height, mobile, hasTouch: mobile });
@@ -193,8 +194,8 @@ async function measure(server, profile, path, [firstTap, repeatTap] = [null, nul
         const first = await visit(engine, server, path, firstTap);
         const memory = rendererMemory(engine.raw.browser().process().pid);
         if (trace)
-            await engine.raw.tracing.start({ categories: ['devtools.timeline', 'v8', 'blink',
-                'blink.user_timing'] });
+            await engine.raw.tracing.start({ path: trace.path, categories: ['devtools.timeline',
+                'v8', 'blink', 'blink.user_timing'] });
         const repeat = await visit(engine, server, repeatTap ? '/index.html' : path, repeatTap);
         if (trace)
             trace.summary = traceSummary(Buffer.from(await engine.raw.tracing.stop()).toString(),
@@ -210,7 +211,8 @@ try {
     // Three rounds, the pages one after the other in each; the medians are shown.
     const runs = {};
     const record = (name, result) => (runs[name] ??= []).push(result);
-    const traces = { page: {}, plain: {} };
+    const traces = { page: { path: join(folder, 'benchmark-trace-page.json') },
+        plain: { path: join(folder, 'benchmark-trace-plain.json') } };
     for (let round = 0; round < 3; round++) {
         record('phone later', await measure(server, 'phone', '/index.html', ['later', 'at once']));
         if (round === 0) {
@@ -253,7 +255,7 @@ try {
     console.log(`| renderer memory (RSS), phone | ${Math.round(of('phone later',
         (run) => run.memory))} MB | ${Math.round(of('plain phone', (run) => run.memory))} MB | |`);
     console.log('Where the repeat visit on the phone spends its main thread up to the first frame ' +
-        '(one traced visit each):');
+        `(one traced visit each, in ${traces.page.path} and ${traces.plain.path}):`);
     console.log(`- this page: ${traces.page.summary}`);
     console.log(`- the plain page: ${traces.plain.summary}`);
 } finally {
