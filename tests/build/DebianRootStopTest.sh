@@ -66,7 +66,8 @@ stop_row() {
     bash "$work/run.sh" "$mark" "${@:6}" >"$work/out" 2>&1 &
     pid=$!
     set +m
-    for _ in $(seq 300); do
+    # Waits for the event itself; ten minutes only catch a hang.
+    for _ in $(seq 6000); do
         [ -f "$work/started" ] && break
         sleep 0.1
     done

@@ -18,6 +18,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { engineSupports, engines, openEngine, serveFolder } from './Engines.mjs';
+import { waitLimitMs } from './Engines.mjs';
 
 const [folder, casesFile, ...chosenEngines] = process.argv.slice(2);
 const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
@@ -374,7 +375,7 @@ async function waitForServiceWorker(engine) {
 // Polls the function in the page until it gives a truthy value, while the page may be reloading
 // (which interrupts a poll).
 async function waitThroughReload(engine, fn, what) {
-    const deadline = Date.now() + 20000;
+    const deadline = Date.now() + waitLimitMs;
     for (;;) {
         try {
             if (await engine.evaluate(fn))
@@ -718,7 +719,8 @@ async function checkHostileLinks(engine, url) {
     }
     await engine.goto('about:blank');
     await engine.goto(`${url}#fields=${encodeURIComponent(JSON.stringify(hostile))}`);
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await engine.waitFor(() => document.getElementById('lineEdit_StatPoint').value !== '5',
+        'the hostile link\'s texts in the fields');
     expectEqual(await engine.evaluate(() => [...document.querySelectorAll('#form input')]
         .map((input) => input.value).join('')), hostile.join(''),
     `${engine.name}, a hostile link: its texts as plain text`);
