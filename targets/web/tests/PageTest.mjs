@@ -834,17 +834,19 @@ async function checkAccessibility(engine, url, what) {
     }
 }
 
-// Lighthouse's four scores on its phone and its desktop preset, in Chromium, with the page
-// served compressed as a host serves it.
+// Lighthouse's scores that do not depend on the machine's speed (accessibility, best practices,
+// SEO) on its phone and its desktop preset, in Chromium, with the page served compressed as a
+// host serves it. Its performance score times the page's main thread, and so is measured by the
+// benchmark (Benchmark.mjs), not checked here.
 async function checkLighthouse(engine) {
     const { default: lighthouse, desktopConfig } = await import('lighthouse');
     const server = await serveFolder(folder, { compress: true });
+    const categories = ['accessibility', 'best-practices', 'seo'];
     try {
         for (const [preset, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
             const { lhr } = await lighthouse(`${server.url}/`, { logLevel: 'error',
-                onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] },
-            config, engine.raw);
-            expectEqual(Object.keys(lhr.categories).length, 4,
+                onlyCategories: categories }, config, engine.raw);
+            expectEqual(Object.keys(lhr.categories).length, categories.length,
                 `${engine.name}, Lighthouse ${preset}: the categories scored`);
             for (const category of Object.values(lhr.categories)) {
                 const failing = category.auditRefs.filter((ref) => ref.weight > 0 &&
