@@ -31,7 +31,8 @@ echo 'TARGET_QT_RECIPE=targets/planted/missing-qt.sh' >"$project/targets/planted
 # then, in MODE "fail", a failure of
 # its own; in MODE "stage-fails", a third stage in the background that fails once the others
 # sleep; in MODE "preparation-fails", the made-up target's preparation in the background, as
-# scripts/test starts it. In MODE "finish", one stage that says something and one that fails.
+# scripts/test starts it. In MODE "finish", one stage that says something, two that trap a SIGINT
+# they give themselves, in the background and waited for, and one that fails.
 cat >"$work/script.sh" <<'END'
 set -euo pipefail
 shopt -s inherit_errexit
@@ -56,6 +57,11 @@ if [ "$mode" = finish ]; then
     finish_stage keeps
     start_stage says "$marks.says.log" echo "said in the background"
     finish_stage says
+    # A stage hears SIGINT, and can trap it, as a command in a terminal does.
+    hears='trap "echo \"heard SIGINT $1\"" INT; kill -INT $$'
+    start_stage hears "$marks.hears.log" bash -c "$hears" hears "in the background"
+    finish_stage hears
+    run_stage "hears in the foreground" bash -c "$hears" hears "in the foreground"
     start_stage fails "$marks.fails.log" bash -c 'echo "about to fail"; exit 3'
     finish_stage fails
     exit 0
@@ -150,7 +156,8 @@ status=0
     status=$?
 out=$(<"$work/finish.out")
 [ "$status" -eq 3 ] || { echo "$out" >&2; fail "finish: status $status, not 3"; }
-for wanted in "said in the background" "about to fail" "fails failed (status 3)"; do
+for wanted in "said in the background" "heard SIGINT in the background" \
+    "heard SIGINT in the foreground" "about to fail" "fails failed (status 3)"; do
     grep -q -F -x "$wanted" <<<"$out" || { echo "$out" >&2; fail "finish: no line: $wanted"; }
 done
 [ "$(cat "$work/finish.exit")" = "EXIT trap in $(cat "$work/finish.script")" ] ||
