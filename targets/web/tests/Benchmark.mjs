@@ -1,8 +1,9 @@
 // Measures the page as a phone meets it, beside a plain HTML page with the same twelve inputs and
 // two buttons: the bytes on the wire, the time to the first frame with the form and, for the
 // calculator, from a click on 보스몹 to the frame with its report, on a first visit and on a repeat
-// visit, and the memory of the page's renderer. Not a test: it prints a
-// table. The files are served as a static host serves them: compressed with brotli, with an ETag
+// visit, and the memory of the page's renderer; then Lighthouse's performance score of the page
+// with the times it is made of, on its phone and its desktop preset. Not a test: it prints two
+// tables. The files are served as a static host serves them: compressed with brotli, with an ETag
 // and ten minutes of caching. The phone is Lighthouse's mobile profile: 1.6 Mbit/s down, 750
 // kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS pixels at 3x, touch.
 //   node Benchmark.mjs <build-web folder>
@@ -147,6 +148,38 @@ async function measure(server, path, withReport) {
     }
 }
 
+// Lighthouse's performance category of the page on its phone and its desktop preset, in Chromium,
+// with Lighthouse's own throttling: the score and what it is made of (first and largest
+// contentful paint, total blocking time), each the median of three runs.
+async function lighthousePerformance(url) {
+    const { default: lighthouse, desktopConfig } = await import('lighthouse');
+    const metrics = { score: 'score', fcp: 'first-contentful-paint',
+        lcp: 'largest-contentful-paint', tbt: 'total-blocking-time' };
+    const presets = {};
+    let version = '';
+    for (const [preset, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+        const runs = [];
+        for (let round = 0; round < 3; round++) {
+            const engine = await openEngine('chromium');
+            try {
+                const { lhr } = await lighthouse(url, { logLevel: 'error',
+                    onlyCategories: ['performance'] }, config, engine.raw);
+                version = lhr.lighthouseVersion;
+                runs.push(Object.fromEntries(Object.entries(metrics).map(([key, audit]) =>
+                    [key, key === 'score' ? lhr.categories.performance.score * 100 :
+                        lhr.audits[audit].numericValue])));
+            } finally {
+                await engine.close();
+            }
+        }
+        presets[preset] = Object.fromEntries(Object.keys(metrics).map((key) =>
+            [key, median(runs.map((run) => run[key]))]));
+    }
+    return { version, ...presets };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[1];
+const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
 const server = await serve(files());
 try {
     // Three rounds, the two pages one after the other in each; the medians are shown.
@@ -155,14 +188,12 @@ try {
         rounds.calculator.push(await measure(server, '/index.html', true));
         rounds.plain.push(await measure(server, '/plain.html', false));
     }
-    const median = (values) => [...values].sort((a, b) => a - b)[1];
     const medians = (runs) => Object.fromEntries(['first', 'repeat'].map((kind) => [kind,
         Object.fromEntries(['bytes', 'time', 'report'].map((key) =>
             [key, runs[0][kind][key] === null ? null : median(runs.map((run) => run[kind][key]))]))])
         .concat([['memory', median(runs.map((run) => run.memory))]]));
     const calculator = medians(rounds.calculator);
     const plain = medians(rounds.plain);
-    const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
     const row = (what, value) => console.log(`| ${what} | ${value(calculator)} | ${value(plain)} |`);
     console.log('| median of 3 | this page | a plain HTML page with the same 12 inputs and 2 buttons |');
     console.log('|---|---:|---:|');
@@ -178,6 +209,17 @@ try {
     console.log(`first frame against the plain page's: ${(calculator.first.time / plain.first.time)
         .toFixed(2)}× on a first visit, ${(calculator.repeat.time / plain.repeat.time).toFixed(2)}×
         on a repeat visit`.replace(/\s+/g, ' '));
+
+    const lighthouseScores = await lighthousePerformance(`${server.url}/index.html`);
+    const scored = (what, value) => console.log(
+        `| ${what} | ${value(lighthouseScores.mobile)} | ${value(lighthouseScores.desktop)} |`);
+    console.log('');
+    console.log(`| Lighthouse ${lighthouseScores.version} performance, median of 3 | mobile | desktop |`);
+    console.log('|---|---:|---:|');
+    scored('score', (m) => Math.round(m.score));
+    scored('first contentful paint', (m) => seconds(m.fcp));
+    scored('largest contentful paint', (m) => seconds(m.lcp));
+    scored('total blocking time', (m) => `${Math.round(m.tbt)} ms`);
 } finally {
     server.close();
 }
