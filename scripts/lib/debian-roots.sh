@@ -241,8 +241,11 @@ debian_root() {
 # are gone the signal is given again, to the caller's own trap or, without one, to end the script
 # as it would have.
 in_debian_root() {
-    local command=$1 namespaces=(--mount --pid --fork --kill-child) lock signal status
+    local command=$1 namespaces=(--mount --pid --fork --kill-child) lock signal status cache
     shift
+    # Before the traps below are set: while they are, no command substitution runs but in them, for
+    # bash 5.2 loses a trap whose signal arrives during one (scripts/lib/traps.sh).
+    cache=$(dirname "$DEBIAN_ROOTS_CACHE")
     [ "${DEBIAN_ROOT_NETWORK:-yes}" != no ] || namespaces+=(--net)
     mkdir -p "$DEBIAN_ROOT_DIR/src" "$DEBIAN_ROOT_DIR/cache"
     # Not through a link the root may have there, which would point into this machine's files.
@@ -274,7 +277,7 @@ in_debian_root() {
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             /bin/bash -c "set -euo pipefail; shopt -s inherit_errexit; cd /src; $command" \
             in_debian_root "$@"
-    ' in_debian_root "$DEBIAN_ROOT_DIR" "$PWD" "$(dirname "$DEBIAN_ROOTS_CACHE")" "$command" \
+    ' in_debian_root "$DEBIAN_ROOT_DIR" "$PWD" "$cache" "$command" \
         "$@" <&0 &
     DEBIAN_ROOT_COMMAND=$!
     exec {lock}>&-

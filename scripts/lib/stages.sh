@@ -1,92 +1,96 @@
 # Sourced by scripts/test: stages that run in the background while the script goes on, each with
 # its output in a log of its own that is shown when the script waits for the stage. Each runs in a
 # process group of its own, so that stopping one reaches every process it started. A stage that
-# fails ends the script at once, with its log, its name and its status, whatever the script is
-# waiting for meanwhile (stage_failed).
+# fails ends the script at once, with its log, its name and its status, whatever stage the script
+# is waiting for meanwhile.
+#
+# Each stage tells the script that it has ended, and with what status, by a line in a pipe that
+# the script reads while it waits: never by a signal. bash 5.2 parses the trap of a signal that
+# arrives while it expands a command substitution as if it were inside that substitution, and
+# loses it ("trap: line 2: unexpected EOF while looking for matching `)'"); a script as busy with
+# substitutions as this one would now and then miss a stage's failure that way, or a stop. For
+# the same reason the script sets no trap on a stop: bash itself ends on SIGHUP, SIGINT and
+# SIGTERM and runs the EXIT trap first (stop_stages), whatever it was doing.
 
-. scripts/lib/traps.sh
+declare -gA BACKGROUND_STAGES=() STAGES_ENDED=()
+STAGES_PIPE=""
 
-declare -gA BACKGROUND_STAGES=()
-STAGES_TRAP_SET=""
-STAGES_STOPPING=""
-
-# in_stage COMMAND [ARGS...]: COMMAND in a stage's subshell, without the script's traps. A subshell
-# does not run them, but `trap -p` still shows them there, so a helper that keeps its caller's
-# traps and restores them (build_qt, in_debian_root) would make them the stage's own: the
-# script's EXIT trap, which removes the run's temporary folder, would then run when the stage
-# ends.
+# in_stage COMMAND [ARGS...]: COMMAND in a stage's subshell, without the script's traps and without
+# the stages' pipe. A subshell does not run the traps, but `trap -p` still shows them there, so a
+# helper that keeps its caller's traps and restores them (build_qt, in_debian_root) would make them
+# the stage's own: the script's EXIT trap, which removes the run's temporary folder, would then run
+# when the stage ends.
 in_stage() (
-    trap - EXIT HUP INT TERM USR1
+    trap - EXIT HUP INT TERM
+    exec {STAGES_PIPE}>&-
     "$@"
 )
 
+# open_stages_pipe: opens the pipe the stages report on, once, for reading and writing, so that it
+# never ends while the script reads it; nothing of it stays in the file system.
+open_stages_pipe() {
+    [ -z "$STAGES_PIPE" ] || return 0
+    local dir
+    dir=$(mktemp -d)
+    mkfifo "$dir/stages"
+    exec {STAGES_PIPE}<>"$dir/stages"
+    rm -r "$dir"
+}
+
+# stage_process NAME COMMAND [ARGS...]: a stage's process: runs COMMAND as a job of its own, so that
+# the status it is waited with is checked while COMMAND itself runs with errexit as the script
+# does, and reports that status with NAME in the stages' pipe (one short line, which a pipe takes
+# whole).
+stage_process() {
+    local name=$1 status=0
+    shift
+    in_stage "$@" &
+    wait "$!" || status=$?
+    printf '%s %s\n' "$status" "$name" >&"$STAGES_PIPE"
+    return "$status"
+}
+
 # start_stage NAME LOG COMMAND [ARGS...]: runs COMMAND in the background, its output in the file
-# LOG, without a terminal to read from; should it fail, the script is told at once.
+# LOG, without a terminal to read from.
 start_stage() {
     local name=$1 log=$2 started
     shift 2
     started=$(date +%s)
-    # Set once and never changed while a stage may signal: once, in Debian 13's bash 5.2, a run
-    # ended in a garbled trap ("trap: line 2: unexpected EOF"), and a trap changed while its
-    # signal was pending is the one way found for that to happen.
-    [ -n "$STAGES_TRAP_SET" ] || trap stage_failed USR1
-    STAGES_TRAP_SET=yes
+    open_stages_pipe
     set -m
-    watched_stage "$log.status" "$log.failed" "$@" </dev/null >"$log" 2>&1 &
+    stage_process "$name" "$@" </dev/null >"$log" 2>&1 &
     BACKGROUND_STAGES[$name]="$! $log $started"
     set +m
 }
 
-# watched_stage STATUS FAILED COMMAND [ARGS...]: a background stage's process: runs COMMAND as a
-# job of its own, so that the status it is waited with is checked while COMMAND itself runs with
-# errexit as the script does, and writes that status into the file STATUS. If it failed, it leaves
-# the file FAILED and gives the script SIGUSR1 every second until the script has taken it
-# (stage_failed removes FAILED): a signal that comes just before the script starts to wait does
-# not cut that wait short.
-watched_stage() {
-    local status_file=$1 failed=$2 status=0
-    shift 2
-    in_stage "$@" &
-    wait "$!" || status=$?
-    echo "$status" >"$status_file"
-    if [ "$status" -ne 0 ]; then
-        : >"$failed"
-        while [ -e "$failed" ] && kill -USR1 "$$" 2>/dev/null; do
-            sleep 1
-        done
-    fi
-    return "$status"
-}
-
-# stage_failed: the script's trap on SIGUSR1: finishes every background stage that has failed,
-# which shows its log and fails with its status, so that the script ends with it.
-stage_failed() {
-    local name pid log rest
-    # What fails once the stages are being stopped fails for being stopped: its signal is left
-    # unheard, without touching the trap (start_stage).
-    [ -z "$STAGES_STOPPING" ] || return 0
-    for name in "${!BACKGROUND_STAGES[@]}"; do
-        read -r pid log rest <<<"${BACKGROUND_STAGES[$name]}"
-        if [ -e "$log.failed" ]; then
-            rm -f "$log.failed"
-            finish_stage "$name"
+# await_stage NAME: waits until the stage NAME has ended and fails with its status; should another
+# stage fail meanwhile, finishes that one, which shows its log and its status, and ends the script
+# with its status.
+await_stage() {
+    local awaited=$1 status name
+    while [ -z "${STAGES_ENDED[$awaited]:-}" ]; do
+        read -r status name <&"$STAGES_PIPE"
+        STAGES_ENDED[$name]=$status
+        if [ "$name" != "$awaited" ] && [ "$status" -ne 0 ]; then
+            finish_stage "$name" || exit
         fi
     done
+    return "${STAGES_ENDED[$awaited]}"
 }
 
 # run_stage NAME COMMAND [ARGS...]: runs COMMAND as a stage whose output goes where the script's
-# goes, and waits for it; fails with its status. A stage of its own even so, so that a SIGTERM to
-# the script alone stops it at once rather than once it has ended.
+# goes, and waits for it; fails with its status. A stage of its own even so, so that a failure in
+# the background ends the script while COMMAND runs, and a stop ends COMMAND with the rest.
 run_stage() {
-    local name=$1 pid status=0
+    local name=$1 status=0
     shift
+    open_stages_pipe
     set -m
-    in_stage "$@" </dev/null &
-    pid=$!
-    BACKGROUND_STAGES[$name]="$pid - $(date +%s)"
+    stage_process "$name" "$@" </dev/null &
+    BACKGROUND_STAGES[$name]="$! - $(date +%s)"
     set +m
-    wait_for "$pid" || status=$?
-    unset "BACKGROUND_STAGES[$name]"
+    await_stage "$name" || status=$?
+    unset "BACKGROUND_STAGES[$name]" "STAGES_ENDED[$name]"
     return "$status"
 }
 
@@ -99,18 +103,15 @@ stage_running() {
     [ "${stat%% *}" != Z ]
 }
 
-# finish_stage NAME: waits for the stage NAME, shows its log and fails with its status if it
-# failed.
+# finish_stage NAME: waits for the background stage NAME, shows its log and fails with its status
+# if it failed.
 finish_stage() {
     local pid log started status=0
     read -r pid log started <<<"${BACKGROUND_STAGES[$1]}"
-    ! stage_running "$pid" ||
+    [ -n "${STAGES_ENDED[$1]:-}" ] || ! stage_running "$pid" ||
         echo "(waiting for $1, in the background for $(elapsed "$started") so far)"
-    wait_for "$pid" || status=$?
-    # The stage's own status, as it wrote it: bash may have reaped a job that ended while it
-    # started another, and then no longer knows its status.
-    [ ! -s "$log.status" ] || status=$(<"$log.status")
-    unset "BACKGROUND_STAGES[$1]"
+    await_stage "$1" || status=$?
+    unset "BACKGROUND_STAGES[$1]" "STAGES_ENDED[$1]"
     if [ -s "$log" ]; then
         echo "[$1, after $(elapsed "$started") in the background:]"
         cat "$log"
@@ -127,7 +128,6 @@ finish_stage() {
 # what they started elsewhere.
 stop_stages() {
     local name pid rest
-    STAGES_STOPPING=yes
     for name in "${!BACKGROUND_STAGES[@]}"; do
         read -r pid rest <<<"${BACKGROUND_STAGES[$name]}"
         kill -TERM -- "-$pid" 2>/dev/null || true

@@ -1,15 +1,12 @@
 # Sourced by the libraries whose functions set traps for a while (scripts/lib/debian-roots.sh,
-# scripts/lib/qt.sh): the caller's traps are read before and set back after, never reset; and by
-# the scripts that start work of their own in the background, to end it when they are stopped and
-# to wait for it whatever traps run meanwhile (scripts/lib/stages.sh).
-
-# exit_on_stop: a stop (SIGHUP, SIGINT, SIGTERM) ends this shell with the status the signal gives,
-# through its EXIT trap, which ends what it started.
-exit_on_stop() {
-    trap 'exit 129' HUP
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-}
+# scripts/lib/qt.sh): the caller's traps are read before and set back after, never reset, and a
+# process is waited for whatever traps run meanwhile.
+#
+# A script that only needs to end what it started when it is stopped sets an EXIT trap and no trap
+# on the stop itself: bash ends on SIGHUP, SIGINT and SIGTERM with the status the signal gives and
+# runs the EXIT trap first, whatever it was doing, while a trap on the signal is lost when the
+# signal arrives as bash expands a command substitution (bash 5.2 parses the trap as if inside it:
+# "trap: line 2: unexpected EOF while looking for matching `)'"), and the stop with it.
 
 # trap_command SIGNAL: the command of this shell's trap on SIGNAL (EXIT too), empty if it has
 # none.
@@ -35,7 +32,7 @@ restore_traps() {
 }
 
 # wait_for PID: waits until the process PID has ended, also when a trap cuts a wait short and
-# lets the script go on (a failed stage's, or a caller's); fails with its status.
+# lets the script go on (a caller's); fails with its status.
 wait_for() {
     local status=0
     wait "$1" || status=$?

@@ -24,8 +24,8 @@ target_tests() {
         return 2
     fi
     FUZZERS=() FUZZ_LOGS=()
+    # A stop ends the script through this trap too (scripts/lib/traps.sh).
     trap 'kill "${FUZZERS[@]}" 2>/dev/null || true' EXIT
-    exit_on_stop
     start_fuzzing "$folder" "$seconds" SearchFuzzer "the search" corpus fuzz.log \
         tests/fuzz/fields.dict tests/fuzz/seeds
     start_fuzzing "$folder" "$seconds" BestAllocationFuzzer "the best allocation" best-corpus \

@@ -132,7 +132,9 @@ ChildRun runChild(const QProcessEnvironment& environment)
     child.start(QCoreApplication::applicationFilePath(), QStringList(),
                 QIODevice::ReadOnly | QIODevice::Text);
     ChildRun run;
-    if (!child.waitForFinished(30000)) {
+    // A limit that only catches a hang: the child ends in a second, or in a few under Wine on a
+    // busy machine.
+    if (!child.waitForFinished(120000)) {
         run.outcome = QStringLiteral("did not finish: %1").arg(child.errorString());
         child.kill();
         child.waitForFinished();

@@ -66,7 +66,8 @@ stop_row() {
     bash "$work/run.sh" "$mark" "${@:6}" >"$work/out" 2>&1 &
     pid=$!
     set +m
-    for _ in $(seq 300); do
+    # Waits for the event itself; ten minutes only catch a hang.
+    for _ in $(seq 6000); do
         [ -f "$work/started" ] && break
         sleep 0.1
     done
@@ -76,6 +77,16 @@ stop_row() {
     group) kill -s "$signal" -- "-$pid" ;;
     *) fail "row $name: no such target of the signal: $target" ;;
     esac
+    # Ten minutes only catch a hang: a script that cannot hear the signal, as one started in the
+    # background of a shell without job control cannot hear SIGINT (ignored from its start on).
+    for _ in $(seq 6000); do
+        [[ $(process_state "$pid") == [^Z]* ]] || break
+        sleep 0.1
+    done
+    if [[ $(process_state "$pid") == [^Z]* ]]; then
+        kill -TERM "$pid"
+        fail "row $name: the script still ran ten minutes after SIG$signal"
+    fi
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq "$expected" ] ||

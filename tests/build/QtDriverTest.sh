@@ -79,7 +79,8 @@ only_log_and_lock() {
 echo "Row sigterm: a build stopped by SIGTERM while it compiles"
 cache=$work/sigterm
 run_driver "$cache" sleep "$source_dir"
-for _ in $(seq 300); do
+# Waits for the event itself; ten minutes only catch a hang.
+for _ in $(seq 6000); do
     [ -s "$work/marker" ] && break
     sleep 0.1
 done

@@ -9,7 +9,16 @@
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# end_sleeps: ends every stage's sleep still running, should a row have failed to.
+end_sleeps() {
+    local marks sleeps
+    for marks in "$work"/*.marks; do
+        [ -e "$marks" ] || continue
+        mapfile -t sleeps <"$marks"
+        [ ${#sleeps[@]} -eq 0 ] || kill "${sleeps[@]}" 2>/dev/null || true
+    done
+}
+trap 'end_sleeps; rm -rf "$work"' EXIT
 # The project's scripts, with a made-up target whose preparation fails: its Qt recipe is missing.
 project=$work/project
 mkdir -p "$project/targets/planted"
@@ -18,20 +27,21 @@ echo 'TARGET_QT_RECIPE=targets/planted/missing-qt.sh' >"$project/targets/planted
 . "$project/scripts/lib/stages.sh"
 
 # script.sh MODE MARKS: a script with two stages in the background and one it waits for, each of
-# which writes the ids of its two sleeps into MARKS and sleeps; then, in MODE "fail", a failure of
+# which writes the ids of its two sleeps into MARKS and sleeps a day, so that only a stop ends them;
+# then, in MODE "fail", a failure of
 # its own; in MODE "stage-fails", a third stage in the background that fails once the others
 # sleep; in MODE "preparation-fails", the made-up target's preparation in the background, as
-# scripts/test starts it. In MODE "finish", one stage that says something and one that fails.
+# scripts/test starts it. In MODE "finish", one stage that says something, two that trap a SIGINT
+# they give themselves, in the background and waited for, and one that fails.
 cat >"$work/script.sh" <<'END'
 set -euo pipefail
 shopt -s inherit_errexit
 mode=$1 marks=$2
 . scripts/lib/project.sh
 . scripts/lib/stages.sh
+# As scripts/test has it: an EXIT trap, and none on a stop.
 trap 'stop_stages' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-sleeper='sleep 300 & echo $! >>"$1"; sleep 301 & echo $! >>"$1"; wait'
+sleeper='sleep 86400 & echo $! >>"$1"; sleep 86401 & echo $! >>"$1"; wait'
 if [ "$mode" = finish ]; then
     # The script's EXIT trap runs once, in the script: not when a stage that keeps and restores
     # its caller's traps (as a Qt build does) ends.
@@ -47,6 +57,11 @@ if [ "$mode" = finish ]; then
     finish_stage keeps
     start_stage says "$marks.says.log" echo "said in the background"
     finish_stage says
+    # A stage hears SIGINT, and can trap it, as a command in a terminal does.
+    hears='trap "echo \"heard SIGINT $1\"" INT; kill -INT $$'
+    start_stage hears "$marks.hears.log" bash -c "$hears" hears "in the background"
+    finish_stage hears
+    run_stage "hears in the foreground" bash -c "$hears" hears "in the foreground"
     start_stage fails "$marks.fails.log" bash -c 'echo "about to fail"; exit 3'
     finish_stage fails
     exit 0
@@ -76,10 +91,11 @@ END
 
 # stopped ROW MODE STATUS [SIGNAL TO]: runs the script in its own process group and, once every
 # stage sleeps, gives SIGNAL to the script alone (TO "script") or to its group (TO "group"), or
-# nothing; then requires the exit status STATUS and that no sleep of any stage still runs.
+# nothing; then requires the exit status STATUS and that no sleep of any stage still runs. Each
+# wait is for the event itself; its limit, ten minutes, only catches a hang.
 stopped() {
     local row=$1 mode=$2 expected=$3 signal=${4:-} to=${5:-} marks=$work/$1.marks pid status=0
-    local want=6 started=$SECONDS
+    local want=6
     [ "$mode" != fail ] || want=4
     echo "Row $row"
     : >"$marks"
@@ -88,23 +104,29 @@ stopped() {
     pid=$!
     set +m
     if [ -n "$signal" ]; then
-        for _ in $(seq 300); do
+        for _ in $(seq 6000); do
             [ "$(wc -l <"$marks")" -lt "$want" ] || break
-            sleep 0.05
+            sleep 0.1
         done
         [ "$(wc -l <"$marks")" -eq "$want" ] || fail "$row: the stages never all slept"
         if [ "$to" = group ]; then kill "-$signal" -- "-$pid"; else kill "-$signal" "$pid"; fi
     fi
+    for _ in $(seq 6000); do
+        stage_running "$pid" || break
+        sleep 0.1
+    done
+    if stage_running "$pid"; then
+        kill -KILL -- "-$pid" 2>/dev/null || true
+        fail "$row: the script still ran after ten minutes, its stages asleep for a day"
+    fi
     wait "$pid" || status=$?
     [ "$status" -eq "$expected" ] || { cat "$work/$row.out" >&2; fail "$row: status $status, not $expected"; }
-    # Promptly: the stages sleep five minutes.
-    [ $((SECONDS - started)) -lt 60 ] || fail "$row: the script took $((SECONDS - started)) s"
-    local sleeper tries
+    local sleeper
     for sleeper in $(<"$marks"); do
         # A sleep just killed is gone once this machine's first process has reaped it.
-        for tries in $(seq 100); do
+        for _ in $(seq 6000); do
             stage_running "$sleeper" || continue 2
-            sleep 0.05
+            sleep 0.1
         done
         fail "$row: the stage's sleep $sleeper still runs"
     done
@@ -134,7 +156,8 @@ status=0
     status=$?
 out=$(<"$work/finish.out")
 [ "$status" -eq 3 ] || { echo "$out" >&2; fail "finish: status $status, not 3"; }
-for wanted in "said in the background" "about to fail" "fails failed (status 3)"; do
+for wanted in "said in the background" "heard SIGINT in the background" \
+    "heard SIGINT in the foreground" "about to fail" "fails failed (status 3)"; do
     grep -q -F -x "$wanted" <<<"$out" || { echo "$out" >&2; fail "finish: no line: $wanted"; }
 done
 [ "$(cat "$work/finish.exit")" = "EXIT trap in $(cat "$work/finish.script")" ] ||

@@ -1,6 +1,7 @@
 // Whole searches and reports of the software core against the reference build of the same
 // sources with the x87 unit's long double (SearchOutcomes, run as a child process): every report
-// text, debug line and final factor must be the same, on random and edge field texts.
+// text, debug line and final factor, and each target's best allocation, must be the same, on
+// random and edge field texts.
 
 #include "../support/SearchCases.h"
 

@@ -1,7 +1,8 @@
 // The outcomes of both searches on a fixed table of cases, hashed, against the digest that the
 // x86-64 build with the x87 unit's long double gives (SearchDigestReferenceTest checks that it
 // still does). This runs wherever the program is built: Linux on x86-64 and ARM64, Windows, the
-// browser. Equal digests mean equal report texts, debug lines and final factors to the last bit.
+// browser. Equal digests mean equal report texts, debug lines, final factors and best allocations
+// to the last bit.
 
 #include "../support/SearchCases.h"
 
@@ -13,7 +14,7 @@ using namespace statcalc::testing;
 namespace {
 
 constexpr int kCases = 20000;
-constexpr char kX87Digest[] = "ab8f8615d305efd443fa4cc702f7d0507886fe0d69d919a977b742641d56819e";
+constexpr char kX87Digest[] = "39d17a9dbb404082471fe0483aa7288f4d8ff1d4976dcd3f4118ccfe98e4f070";
 
 } // namespace
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // A fixed pseudo-random table of field texts, the same on every platform, and the outcome of both
-// searches on each: what the comparisons between builds and CPUs look at.
+// searches and of the best allocations on each: what the comparisons between builds and CPUs
+// look at.
 
 #include "search/AllocationSearch.h"
+#include "search/BestAllocation.h"
 #include "search/ResultText.h"
 
 #include "SplitMix64.h"
@@ -130,18 +132,24 @@ inline QStringList debugLines(const SearchResult& result)
     return lines;
 }
 
-// Both searches on the texts, in one line: each report (line feeds as "/"), the boss search's
-// debug lines, and each final factor's image.
+// A report (line feeds as "/") and its final factor's image.
+inline QByteArray resultOutcome(const SearchResult& result)
+{
+    return qString(searchResultText(result)).toUtf8().replace('\n', '/') + '|' +
+           imageOf(result.finalFactor);
+}
+
+// Both searches on the texts, in one line: each report and final factor, the boss search's debug
+// lines, and after each search the best allocation against the same target.
 inline QByteArray searchOutcome(const StatFieldTexts& texts)
 {
     const StatInputs inputs = parseStatInputs(texts);
     const SearchResult boss = runBossSearch(inputs);
-    QByteArray line = qString(searchResultText(boss)).toUtf8().replace('\n', '/') + '|' +
-                      imageOf(boss.finalFactor);
+    QByteArray line = resultOutcome(boss);
     line += '|' + debugLines(boss).join(',').toUtf8() + '|';
-    const SearchResult normal = runNormalSearch(inputs);
-    line += qString(searchResultText(normal)).toUtf8().replace('\n', '/') + '|' +
-            imageOf(normal.finalFactor);
+    line += resultOutcome(bestAllocation(TargetKind::Boss, inputs).result) + '|';
+    line += resultOutcome(runNormalSearch(inputs)) + '|';
+    line += resultOutcome(bestAllocation(TargetKind::Normal, inputs).result);
     return line;
 }
 

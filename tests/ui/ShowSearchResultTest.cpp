@@ -66,7 +66,8 @@ void ShowSearchResultTest::theBoxIsReadWholeAndClosedByItsButton()
 
     // Reads the box once it is open and presses its button as a screen reader does, through the
     // accessibility interface. The press animates the click for a tenth of a second; a box still
-    // open five seconds later is closed by hand, so the test fails instead of hanging.
+    // open a minute later, however busy the machine, is closed by hand, so the test fails instead
+    // of hanging.
     ExposedBox exposed;
     QObject* shownBox = nullptr;
     bool closedByItsButton = true;
@@ -78,7 +79,7 @@ void ShowSearchResultTest::theBoxIsReadWholeAndClosedByItsButton()
         if (box == nullptr)
             return;
         if (box == shownBox) {
-            if (sincePress.hasExpired(5000)) {
+            if (sincePress.hasExpired(60000)) {
                 closedByItsButton = false;
                 box->done(0);
             }

@@ -4,12 +4,13 @@
 // the calculator on the phone the time from a tap on 보스몹 to the frame with its report: a shared
 // link's form tapped as soon as it shows, the form typed and tapped two seconds after it shows
 // (both first visits), and a repeat visit tapped at once; and the memory of the page's renderer.
-// Not a test: it prints a table. The files are served as a static host serves them: compressed
+// Not a test: it prints tables. The files are served as a static host serves them: compressed
 // with brotli, with an ETag and ten minutes of caching. The phone is Lighthouse's mobile profile:
 // 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS
 // pixels at 3x, touch; LTE is the same phone with 12 Mbit/s both ways and 70 ms. One more repeat
 // visit of each page on the phone is traced (Chromium's tracing), and where its main thread spent
-// its time up to the first frame is printed.
+// its time up to the first frame is printed. Then Lighthouse's performance score of the page and
+// the times it is made of, on its mobile and its desktop preset: a second table.
 //   node Benchmark.mjs <build-web folder>
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -206,6 +207,37 @@ async function measure(server, profile, path, [firstTap, repeatTap] = [null, nul
     }
 }
 
+// Lighthouse's performance category of the page on its phone and its desktop preset, in Chromium,
+// with Lighthouse's own throttling: the score and what it is made of (first and largest
+// contentful paint, total blocking time), each the median of three runs.
+async function lighthousePerformance(url) {
+    const { default: lighthouse, desktopConfig } = await import('lighthouse');
+    const metrics = { score: 'score', fcp: 'first-contentful-paint',
+        lcp: 'largest-contentful-paint', tbt: 'total-blocking-time' };
+    const presets = {};
+    let version = '';
+    for (const [preset, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+        const runs = [];
+        for (let round = 0; round < 3; round++) {
+            const engine = await openEngine('chromium');
+            try {
+                const { lhr } = await lighthouse(url, { logLevel: 'error',
+                    onlyCategories: ['performance'] }, config, engine.raw);
+                version = lhr.lighthouseVersion;
+                runs.push(Object.fromEntries(Object.entries(metrics).map(([key, audit]) =>
+                    [key, key === 'score' ? lhr.categories.performance.score * 100 :
+                        lhr.audits[audit].numericValue])));
+            } finally {
+                await engine.close();
+            }
+        }
+        presets[preset] = Object.fromEntries(Object.keys(metrics).map((key) =>
+            [key, median(runs.map((run) => run[key]))]));
+    }
+    return { version, ...presets };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const server = await serve(files());
 try {
     // Three rounds, the pages one after the other in each; the medians are shown.
@@ -225,7 +257,6 @@ try {
         for (const profile of ['desktop', 'phone', 'lte'])
             record(`plain ${profile}`, await measure(server, profile, '/plain.html'));
     }
-    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const of = (name, read) => median(runs[name].map(read));
     const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
     const frameRow = (what, name, plain, kind) => {
@@ -258,6 +289,17 @@ try {
         `(one traced visit each, in ${traces.page.path} and ${traces.plain.path}):`);
     console.log(`- this page: ${traces.page.summary}`);
     console.log(`- the plain page: ${traces.plain.summary}`);
+
+    const lighthouseScores = await lighthousePerformance(`${server.url}/index.html`);
+    const scored = (what, value) => console.log(
+        `| ${what} | ${value(lighthouseScores.mobile)} | ${value(lighthouseScores.desktop)} |`);
+    console.log('');
+    console.log(`| Lighthouse ${lighthouseScores.version} performance, median of 3 | mobile | desktop |`);
+    console.log('|---|---:|---:|');
+    scored('score', (m) => Math.round(m.score));
+    scored('first contentful paint', (m) => `${(m.fcp / 1000).toFixed(2)} s`);
+    scored('largest contentful paint', (m) => `${(m.lcp / 1000).toFixed(2)} s`);
+    scored('total blocking time', (m) => `${Math.round(m.tbt)} ms`);
 } finally {
     server.close();
 }

@@ -88,6 +88,11 @@ export async function openEngine(name, { width = 800, height = 600, mobile = fal
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// How long a wait for an event (a page's state, a socket, a server that answers) goes on before it
+// counts as a hang: five minutes, far more than a busy machine needs, for a wait ends as soon as
+// its event comes and its limit only catches what never comes.
+export const waitLimitMs = 300000;
+
 // Polls the function or expression in the page until it gives a truthy value, which it returns;
 // fails after timeoutMs with what was awaited.
 async function waitFor(engine, fnOrExpression, what, timeoutMs) {
@@ -111,7 +116,7 @@ function parseChord(chord) {
 // What every engine's object has in common, built on its own few primitives.
 function withCommonMethods(engine) {
     return Object.assign(engine, {
-        waitFor: (fnOrExpression, what, timeoutMs = 20000) =>
+        waitFor: (fnOrExpression, what, timeoutMs = waitLimitMs) =>
             waitFor(engine, fnOrExpression, what, timeoutMs),
         // The id of the element that has the focus, '' for none or the body.
         focused: () => engine.evaluate(() => document.activeElement?.id ?? ''),
@@ -350,12 +355,12 @@ async function startWeston(profile, width, height) {
     { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, stdio: ['ignore', 'pipe', 'pipe'] });
     const output = collectOutput(weston);
     // Weston makes its socket before it loads its shell, but answers no client before it has.
-    const deadline = Date.now() + 20000;
+    const deadline = Date.now() + waitLimitMs;
     while (!existsSync(join(runtime, socket))) {
         const stopped = weston.exitCode !== null || weston.signalCode !== null;
         if (stopped || Date.now() > deadline) {
             await stopProcess(weston);
-            throw new Error(`${stopped ? 'it stopped' : 'no socket after 20 s'}: ${output.text}`);
+            throw new Error(`${stopped ? 'it stopped' : 'no socket'}: ${output.text}`);
         }
         await pause(50);
     }
@@ -391,7 +396,7 @@ async function openWebDriver({ name, label, driverBinary, capabilities, displayE
         rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     };
     const serverUrl = `http://127.0.0.1:${port}`;
-    const deadline = Date.now() + 20000;
+    const deadline = Date.now() + waitLimitMs;
     while (!(await isAnswering(`${serverUrl}/status`))) {
         if (server.exitCode !== null || Date.now() > deadline) {
             await stopAll();

@@ -18,6 +18,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { engineSupports, engines, openEngine, serveFolder } from './Engines.mjs';
+import { waitLimitMs } from './Engines.mjs';
 
 const [folder, casesFile, ...chosenEngines] = process.argv.slice(2);
 const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
@@ -477,7 +478,7 @@ async function waitForServiceWorker(engine) {
 // Polls the function in the page until it gives a truthy value, while the page may be reloading
 // (which interrupts a poll).
 async function waitThroughReload(engine, fn, what) {
-    const deadline = Date.now() + 20000;
+    const deadline = Date.now() + waitLimitMs;
     for (;;) {
         try {
             if (await engine.evaluate(fn))
@@ -899,7 +900,8 @@ async function checkHostileLinks(engine, url) {
     }
     await engine.goto('about:blank');
     await engine.goto(`${url}#fields=${encodeURIComponent(JSON.stringify(hostile))}`);
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await engine.waitFor(() => document.getElementById('lineEdit_StatPoint').value !== '5',
+        'the hostile link\'s texts in the fields');
     expectEqual(await engine.evaluate(() => [...document.querySelectorAll('#form input')]
         .map((input) => input.value).join('')), hostile.join(''),
     `${engine.name}, a hostile link: its texts as plain text`);
@@ -1017,17 +1019,19 @@ async function checkAccessibility(engine, url, what) {
     }
 }
 
-// Lighthouse's four scores on its phone and its desktop preset, in Chromium, with the page
-// served compressed as a host serves it.
+// Lighthouse's scores that do not depend on the machine's speed (accessibility, best practices,
+// SEO) on its phone and its desktop preset, in Chromium, with the page served compressed as a
+// host serves it. Its performance score times the page's main thread, and so is measured by the
+// benchmark (Benchmark.mjs), not checked here.
 async function checkLighthouse(engine) {
     const { default: lighthouse, desktopConfig } = await import('lighthouse');
     const server = await serveFolder(folder, { compress: true });
+    const categories = ['accessibility', 'best-practices', 'seo'];
     try {
         for (const [preset, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
             const { lhr } = await lighthouse(`${server.url}/`, { logLevel: 'error',
-                onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] },
-            config, engine.raw);
-            expectEqual(Object.keys(lhr.categories).length, 4,
+                onlyCategories: categories }, config, engine.raw);
+            expectEqual(Object.keys(lhr.categories).length, categories.length,
                 `${engine.name}, Lighthouse ${preset}: the categories scored`);
             for (const category of Object.values(lhr.categories)) {
                 const failing = category.auditRefs.filter((ref) => ref.weight > 0 &&

@@ -29,6 +29,7 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 . "$(dirname "$0")/../../../tests/support/fail.sh"
 . "$(dirname "$0")/FreshWinePrefix.sh"
 session=$(dirname "$0")/WineSession.sh
+. "$session"
 
 # The zip: one folder with the exe, the project's licence and the licences of what is linked in.
 unzip -q "$zip" -d "$work/zip" || fail "could not unpack $zip"
@@ -178,7 +179,7 @@ interactive_install() {
     wine "$installer" </dev/null >"$work/asked.log" 2>&1 &
     setup=$!
     wait_for_window '^모라벨 설치 $' >/dev/null || fail "the installer's window did not appear"
-    for _ in $(seq 30); do
+    for _ in $(seq $((WINE_WAIT_POLLS / 2))); do
         ! xdotool search --name '^모라벨 설치$' >/dev/null 2>&1 || return 0
         xdotool key Return
         sleep 1
@@ -199,14 +200,14 @@ interactive_install
 close_program
 touch "$work/retried"
 xdotool key Return
-for _ in $(seq 60); do
+for _ in $(seq "$WINE_WAIT_POLLS"); do
     [ "$install_dir/uninstall.exe" -ot "$work/retried" ] || break
     sleep 0.5
 done
 [ "$install_dir/uninstall.exe" -nt "$work/retried" ] ||
     fail "the installer did not go on when retried with the program closed"
 # Finish, once the finish page is there.
-for _ in $(seq 30); do
+for _ in $(seq $((WINE_WAIT_POLLS / 2))); do
     kill -0 "$setup" 2>/dev/null || break
     xdotool key Return
     sleep 1
@@ -230,7 +231,7 @@ x86_64-w64-mingw32-gcc-posix -municode -O2 -o "$work/HoldFile.exe" "$hold_file_s
 held="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\statcalc\\licenses\\zlib.txt"
 wine "$work/HoldFile.exe" "$held" </dev/null >"$work/hold.log" 2>&1 &
 holder=$!
-for _ in $(seq 60); do
+for _ in $(seq "$WINE_WAIT_POLLS"); do
     ! grep -q held "$work/hold.log" || break
     sleep 0.5
 done
