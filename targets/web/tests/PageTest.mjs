@@ -365,9 +365,10 @@ async function checkFromFile(engine) {
     expectEqual(text, testCase.report, `${engine.name} from a file: the report`);
 }
 
-// A core that does not arrive: the Korean message with its button.
-async function checkMissingWasm(engine) {
-    const server = await serveFolder(folder, { missingFiles: [`/${coreFiles.wasm}`] });
+// A core that does not arrive (served is the server's options), or arrives and cannot start: the
+// Korean message that says which, and its button.
+async function checkCoreProblem(engine, what, served, message, button) {
+    const server = await serveFolder(folder, served);
     try {
         await engine.goto(`${server.url}/index.html`);
         await engine.waitFor(() => !document.getElementById('problem').hidden, 'the message');
@@ -375,32 +376,21 @@ async function checkMissingWasm(engine) {
             text: document.getElementById('problemText').textContent,
             button: document.getElementById('retry').textContent,
         }));
-        expectEqual(problem.text, downloadMessage, `${engine.name}, no statcalc.wasm: the message`);
-        expectEqual(problem.button, '다시 시도', `${engine.name}, no statcalc.wasm: the button`);
+        expectEqual(problem.text, message, `${engine.name}, ${what}: the message`);
+        expectEqual(problem.button, button, `${engine.name}, ${what}: the button`);
     } finally {
         server.close();
     }
 }
 
-// A core that arrived but cannot start (bytes that are no WebAssembly): the Korean message that
-// says so, not the one for a core that did not arrive, and its button reloads.
+const checkMissingWasm = (engine) => checkCoreProblem(engine, 'no statcalc.wasm',
+    { missingFiles: [`/${coreFiles.wasm}`] }, downloadMessage, '다시 시도');
+// Bytes that are no WebAssembly: the message for a core that cannot start, not the one for a core
+// that did not arrive, and its button reloads.
 const startMessage = '계산기를 내려받았지만 시작하지 못했습니다. 페이지를 새로 고쳐 주세요.';
-async function checkBrokenWasm(engine) {
-    const server = await serveFolder(folder,
-        { extraFiles: { [`/${coreFiles.wasm}`]: Buffer.from('not WebAssembly') } });
-    try {
-        await engine.goto(`${server.url}/index.html`);
-        await engine.waitFor(() => !document.getElementById('problem').hidden, 'the message');
-        const problem = await engine.evaluate(() => ({
-            text: document.getElementById('problemText').textContent,
-            button: document.getElementById('retry').textContent,
-        }));
-        expectEqual(problem.text, startMessage, `${engine.name}, a broken statcalc.wasm: the message`);
-        expectEqual(problem.button, '새로 고침', `${engine.name}, a broken statcalc.wasm: the button`);
-    } finally {
-        server.close();
-    }
-}
+const checkBrokenWasm = (engine) => checkCoreProblem(engine, 'a broken statcalc.wasm',
+    { extraFiles: { [`/${coreFiles.wasm}`]: Buffer.from('not WebAssembly') } }, startMessage,
+    '새로 고침');
 
 // A click as soon as the form is there, before the core can have arrived, waits for it; the core
 // is fetched once.
