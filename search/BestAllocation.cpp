@@ -59,8 +59,9 @@ bool isNaN(float value)
     return value != value;
 }
 
-// Fewer points first, then fewer levels in the stat that comes first.
-bool cheaper(const Part& a, const Part& b)
+// Fewer points first, then fewer levels in the stat that comes first: of parts, and of whole
+// allocations.
+template <typename Levels> bool cheaper(const Levels& a, const Levels& b)
 {
     return a.cost != b.cost ? a.cost < b.cost : a.bought < b.bought;
 }
@@ -123,7 +124,7 @@ bool better(const Candidate& a, const Candidate& b)
 {
     if (a.value != b.value)
         return a.value > b.value;
-    return a.cost != b.cost ? a.cost < b.cost : a.bought < b.bought;
+    return cheaper(a, b);
 }
 
 // Every allocation is a crit part times a rest part, and both factors are floats, so the final

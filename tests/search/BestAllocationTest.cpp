@@ -36,6 +36,15 @@ QString seriesBits(const std::vector<float>& series)
     return parts.join(' ');
 }
 
+// Increases in percent as the report writes them, apart by spaces.
+QString increasesText(const std::vector<float>& increases)
+{
+    QStringList parts;
+    for (const float increase : increases)
+        parts.append(qString(doubleToText(static_cast<double>(increase))));
+    return parts.join(' ');
+}
+
 QString valueBits(Extended value)
 {
     return QStringLiteral("%1:%2")
@@ -169,10 +178,7 @@ void BestAllocationTest::choosesAsThePlayerSeesIt()
 
     const BestAllocation best = bestAllocation(target, parseStatInputs(fieldTexts(fields)));
     QCOMPARE(qString(searchResultText(best.result)), report);
-    QStringList increases;
-    for (const float increase : best.increaseByBudget)
-        increases.append(qString(doubleToText(static_cast<double>(increase))));
-    QCOMPARE(increases.join(' '), series);
+    QCOMPARE(increasesText(best.increaseByBudget), series);
 }
 
 void BestAllocationTest::comparesTheSearchWithTheBest_data()
@@ -219,10 +225,7 @@ void BestAllocationTest::valuesEachPurchaseOfTheSearch()
     const SearchReport report =
         searchReport(TargetKind::Boss, fieldTexts("StatPoint=5"), ReportScope::WithBestAllocation);
     QVERIFY(report.comparison);
-    QStringList increases;
-    for (const float increase : report.comparison->increaseAfterStep)
-        increases.append(qString(doubleToText(static_cast<double>(increase))));
-    QCOMPARE(increases.join(' '), QStringLiteral("3 6 9 9"));
+    QCOMPARE(increasesText(report.comparison->increaseAfterStep), QStringLiteral("3 6 9 9"));
     QCOMPARE(report.debugMessages.size(), report.steps.size());
 }
 
