@@ -120,6 +120,31 @@ const tapToReport = () => new Promise((shown) => {
     document.getElementById('pushButton').click();
 });
 
+// Run in every document before its own scripts: the time (from the start of the navigation) at
+// which the first frame that draws the whole form is drawn. Each animation frame checks, before it
+// renders, whether the parser has inserted the twelve inputs and both buttons with their names;
+// the first that finds them draws the form, and a message posted from its callback arrives once
+// its style, layout and paint are done. Waiting for the driver to ask instead would count the
+// round trip and whatever the page does after its first frame; a mutation observer would make the
+// page with more elements pay more for being watched.
+function watchForTheForm() {
+    const formParsed = () => document.querySelectorAll('input').length >= 12 &&
+        [...document.querySelectorAll('button')].filter((button) =>
+            ['보스몹', '일반몹'].includes(button.textContent.trim())).length === 2;
+    window.benchmarkFormFrame = new Promise((drawn) => {
+        const frame = () => {
+            if (!formParsed()) {
+                requestAnimationFrame(frame);
+                return;
+            }
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => drawn(performance.now());
+            channel.port2.postMessage(null);
+        };
+        requestAnimationFrame(frame);
+    });
+}
+
 // One visit: the bytes that came over the wire (the files' compressed bodies), the page's time (from
 // the start of the navigation) at which the first frame with the form was drawn, and for the
 // calculator, where tap says when, the time from a tap on its boss button to the frame with the
@@ -127,13 +152,7 @@ const tapToReport = () => new Promise((shown) => {
 async function visit(engine, server, path, tap) {
     const before = server.counted.bytes;
     await engine.raw.goto(`${server.url}${path}`, { waitUntil: 'domcontentloaded' });
-    const time = await engine.raw.evaluate(() => new Promise((drawn) => {
-        const drawnOnce = () => requestAnimationFrame(() => drawn(performance.now()));
-        if (document.querySelectorAll('button').length >= 2)
-            drawnOnce();
-        else
-            addEventListener('DOMContentLoaded', drawnOnce);
-    }));
+    const time = await engine.raw.evaluate(() => window.benchmarkFormFrame);
     let report = null;
     if (tap === 'later') {
         await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -161,8 +180,9 @@ function traceSummary(trace, firstFrame) {
     const events = JSON.parse(trace).traceEvents;
     const main = events.filter((event) => event.name === 'thread_name' &&
         event.args.name === 'CrRendererMain').map((event) => `${event.pid}:${event.tid}`);
-    const start = Math.max(...events.filter((event) => event.name === 'navigationStart')
-        .map((event) => event.ts));
+    // The page's own navigation; an SVG image's document starts one of its own, with no address.
+    const start = events.find((event) => event.name === 'navigationStart' &&
+        event.args.data?.documentLoaderURL).ts;
     const end = start + firstFrame * 1000;
     const totals = {};
     for (const event of events) {
@@ -192,6 +212,7 @@ async function measure(server, profile, path, [firstTap, repeatTap] = [null, nul
                 latency: network.latency, downloadThroughput: network.down / 8,
                 uploadThroughput: network.up / 8 });
         }
+        await engine.raw.evaluateOnNewDocument(watchForTheForm);
         const first = await visit(engine, server, path, firstTap);
         const memory = rendererMemory(engine.raw.browser().process().pid);
         if (trace)
