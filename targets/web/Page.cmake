@@ -5,10 +5,10 @@
 # copied beside the build's own and into BINARY_DIR/named/, which the zip takes: a browser or a
 # host that keeps a file under its name can never hand one release's page another release's core.
 # The page gets the product's name (PRODUCT_NAME), its VERSION, its form and the rules that place
-# its widgets, as the command FORM_MARKUP prints them (FormMarkup.cpp), its script (SCRIPTS, the
-# files of targets/web/script in the order they run, inlined so that the first frame needs no
-# request), the cores' names, and a Content-Security-Policy that allows its one script and its one
-# style sheet by their SHA-256, as served. The service worker gets the files
+# its widgets, as the command FORM_MARKUP prints them (FormMarkup.cpp), its scripts (HEAD_SCRIPTS
+# and SCRIPTS, files of targets/web/script in the order they run, inlined so that the first frame
+# needs no request), the cores' names, and a Content-Security-Policy that allows its two scripts
+# and its one style sheet by their SHA-256, as served. The service worker gets the files
 # it keeps (CACHED_FILES, relative to BINARY_DIR, and the WebAssembly core's two) with the SHA-256
 # of each, and its release name: VERSION and a digest of those files, so that any change to any of
 # them makes a new release.
@@ -76,36 +76,57 @@ function(base64_of_hex variable hex)
     set(${variable} "${base64}" PARENT_SCOPE)
 endfunction()
 
-# csp_hash(VARIABLE PAGE ELEMENT): the CSP source of the one ELEMENT's text in PAGE.
-function(csp_hash variable page element)
-    string(REGEX MATCH "<${element}>(.*)</${element}>" match "${page}")
-    string(SHA256 hex "${CMAKE_MATCH_1}")
-    base64_of_hex(base64 ${hex})
-    set(${variable} "'sha256-${base64}'" PARENT_SCOPE)
+# csp_hashes(VARIABLE PAGE ELEMENT): the CSP sources of the texts of every ELEMENT in PAGE, in
+# their order, separated by spaces.
+function(csp_hashes variable page element)
+    set(sources "")
+    set(rest "${page}")
+    string(LENGTH "<${element}>" start_tag)
+    string(FIND "${rest}" "<${element}>" start)
+    while(NOT start EQUAL -1)
+        math(EXPR start "${start} + ${start_tag}")
+        string(SUBSTRING "${rest}" ${start} -1 rest)
+        string(FIND "${rest}" "</${element}>" end)
+        string(SUBSTRING "${rest}" 0 ${end} text)
+        string(SHA256 hex "${text}")
+        base64_of_hex(base64 ${hex})
+        list(APPEND sources "'sha256-${base64}'")
+        string(SUBSTRING "${rest}" ${end} -1 rest)
+        string(FIND "${rest}" "<${element}>" start)
+    endwhile()
+    list(JOIN sources " " joined)
+    set(${variable} "${joined}" PARENT_SCOPE)
+endfunction()
+
+# strict_script(VARIABLE FILES): the files of targets/web/script in one strict script, with the
+# cores' names.
+function(strict_script variable)
+    set(script "'use strict';\n")
+    foreach(file IN LISTS ARGN)
+        file(READ ${SOURCE_DIR}/targets/web/script/${file} text)
+        string(APPEND script "${text}")
+    endforeach()
+    string(CONFIGURE "${script}" script @ONLY)
+    set(${variable} "${script}" PARENT_SCOPE)
 endfunction()
 
 execute_process(COMMAND ${FORM_MARKUP} OUTPUT_VARIABLE STATCALC_FORM_MARKUP
     COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${FORM_MARKUP} --style OUTPUT_VARIABLE STATCALC_FORM_STYLE
     COMMAND_ERROR_IS_FATAL ANY)
-# The script's files in one strict script.
-set(STATCALC_PAGE_SCRIPT "'use strict';\n")
-foreach(script IN LISTS SCRIPTS)
-    file(READ ${SOURCE_DIR}/targets/web/script/${script} text)
-    string(APPEND STATCALC_PAGE_SCRIPT "${text}")
-endforeach()
-string(CONFIGURE "${STATCALC_PAGE_SCRIPT}" STATCALC_PAGE_SCRIPT @ONLY)
+strict_script(STATCALC_HEAD_SCRIPT ${HEAD_SCRIPTS})
+strict_script(STATCALC_PAGE_SCRIPT ${SCRIPTS})
 # Written in last, over the hashes of what is served.
 set(STATCALC_CONTENT_SECURITY_POLICY "@STATCALC_CONTENT_SECURITY_POLICY@")
 file(READ ${SOURCE_DIR}/targets/web/data/index.html page)
 string(CONFIGURE "${page}" page @ONLY)
 without_comments(page)
-csp_hash(script_hash "${page}" script)
-csp_hash(style_hash "${page}" style)
-# The page's own script and style sheet, its cores (scripts, and the WebAssembly it fetches and
+csp_hashes(script_hashes "${page}" script)
+csp_hashes(style_hash "${page}" style)
+# The page's own scripts and style sheet, its cores (scripts, and the WebAssembly it fetches and
 # compiles), its icons, manifest and service worker, and nothing else: no other origin, no inline
 # handler or style attribute, no eval.
-string(JOIN "; " policy "default-src 'none'" "script-src 'self' ${script_hash} 'wasm-unsafe-eval'"
+string(JOIN "; " policy "default-src 'none'" "script-src 'self' ${script_hashes} 'wasm-unsafe-eval'"
     "style-src ${style_hash}" "img-src 'self'" "connect-src 'self'" "manifest-src 'self'"
     "worker-src 'self'" "base-uri 'none'" "form-action 'none'")
 string(REPLACE "@STATCALC_CONTENT_SECURITY_POLICY@" "${policy}" page "${page}")

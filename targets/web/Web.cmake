@@ -72,22 +72,26 @@ configure_file(${STATCALC_EMSCRIPTEN_COPYRIGHT} licenses/emscripten.txt COPYONLY
 # cache holds this release's bytes; the home screen's large icons, the JavaScript-only core and
 # the licences are fetched only when they are needed.
 set(STATCALC_PAGE_FILES index.html manifest.webmanifest statcalc.svg statcalc-32.png)
-# The page's script, its files in the order they run: the plain functions first, the page's own
-# last (targets/web/script).
+# The page's scripts (targets/web/script): the head's, which asks for the core, and the body's,
+# its files in the order they run: the plain functions first, the page's own last.
+set(STATCALC_HEAD_SCRIPTS CoreRequest.js)
 set(STATCALC_PAGE_SCRIPTS NumberText.js FieldsLink.js Comparison.js ChartScale.js GainChart.js
     Page.js)
 list(TRANSFORM STATCALC_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/targets/web/script/
     OUTPUT_VARIABLE STATCALC_PAGE_SCRIPT_PATHS)
+list(TRANSFORM STATCALC_HEAD_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/targets/web/script/
+    OUTPUT_VARIABLE STATCALC_HEAD_SCRIPT_PATHS)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
         -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}
-        "-DCACHED_FILES=${STATCALC_PAGE_FILES}" "-DSCRIPTS=${STATCALC_PAGE_SCRIPTS}"
+        "-DCACHED_FILES=${STATCALC_PAGE_FILES}" "-DHEAD_SCRIPTS=${STATCALC_HEAD_SCRIPTS}"
+        "-DSCRIPTS=${STATCALC_PAGE_SCRIPTS}"
         "-DFORM_MARKUP=${CMAKE_CROSSCOMPILING_EMULATOR};$<TARGET_FILE:statcalc-form-markup>"
         -P ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
     DEPENDS statcalc statcalc-asmjs statcalc-form-markup
         ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
         ${PROJECT_SOURCE_DIR}/targets/web/data/index.html ${PROJECT_SOURCE_DIR}/targets/web/data/sw.js.in
-        ${STATCALC_PAGE_SCRIPT_PATHS}
+        ${STATCALC_HEAD_SCRIPT_PATHS} ${STATCALC_PAGE_SCRIPT_PATHS}
         ${PROJECT_BINARY_DIR}/manifest.webmanifest
     COMMENT "Writing the page, its service worker and the cores under their content's names"
     VERBATIM)

@@ -25,12 +25,11 @@ function fail(kind, error) {
   problem.hidden = false;
 }
 
-// The core: WebAssembly where the browser has it and the page is served; JavaScript alone where
-// it has none (Lockdown Mode, a browser without JIT) or the page comes from a file, from which
-// nothing can be fetched. Both define statcalcCore, which starts the module. The cores' files are
-// named for their content (Page.cmake). The page fetches the WebAssembly itself, so that a core
-// that did not arrive and one that arrived but cannot start are told apart.
-const wasm = typeof WebAssembly === 'object' && location.protocol !== 'file:';
+// The core: WebAssembly where the browser has it and the page is served (wasm, CoreRequest.js);
+// JavaScript alone where it has none (Lockdown Mode, a browser without JIT) or the page comes from
+// a file, from which nothing can be fetched. Both define statcalcCore, which starts the module.
+// The cores' files are named for their content (Page.cmake). The page fetches the WebAssembly
+// itself, so that a core that did not arrive and one that arrived but cannot start are told apart.
 function loadScript(src) {
   return new Promise((loaded, failed) => {
     const script = document.createElement('script');
@@ -40,20 +39,22 @@ function loadScript(src) {
     document.head.append(script);
   });
 }
+// The head's request the first time; after a failure, a new one.
 async function downloadWasm() {
-  const response = await fetch('@STATCALC_CORE_WASM@');
+  const request = wasmRequest ?? fetch('@STATCALC_CORE_WASM@');
+  wasmRequest = null;
+  const response = await request;
   if (!response.ok)
     throw new Error(`@STATCALC_CORE_WASM@: ${response.status}`);
   return response.arrayBuffer();
 }
-// After the first frame with the form, which a core from the cache could otherwise delay.
+// After the first frame with the form, which nothing of the core's may delay.
 const firstFrame = new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
 async function startCore() {
   let bytes;
   try {
     [bytes] = await Promise.all([wasm ? downloadWasm() : undefined,
       loadScript(wasm ? '@STATCALC_CORE_SCRIPT@' : '@STATCALC_CORE_ASMJS@')]);
-    await firstFrame;
   } catch (error) {
     // The next click or "다시 시도" loads it again.
     core = null;
@@ -324,10 +325,10 @@ async function keepForOffline() {
   });
 }
 
-// The core is fetched beside the page, which needs nothing more for its first frame, so that it
-// is there when a player taps, and started once that frame is drawn; the service worker once the
-// core has arrived, so that it finds the core in the HTTP cache.
-const loaded = loadCore();
+// The head has asked for the core (CoreRequest.js), so that it is there when a player taps; it
+// is started once the first frame is drawn, and the service worker once the core has arrived, so
+// that it finds the core in the HTTP cache.
+const loaded = firstFrame.then(loadCore);
 // One search as soon as the core has started, its result put into the closed dialog where nobody
 // sees it: the browser compiles the core's code and the page's on their first run, which the
 // player's first tap would otherwise wait for. A tap that came first has the dialog open.

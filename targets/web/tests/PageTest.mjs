@@ -407,7 +407,7 @@ async function checkCoreLoadedOnce(engine, url) {
 }
 
 // The page's Content-Security-Policy, as its meta element carries it: nothing by default, the
-// page's own script by its hash and its cores, the style sheet by its hash. The page works under
+// page's own two scripts by their hashes and its cores, the style sheet by its hash. The page works under
 // it with no violation; markup injected into the page (inline handlers, an inline script) runs
 // nothing and is reported, and eval is refused.
 async function checkPolicy(engine, url) {
@@ -417,7 +417,8 @@ async function checkPolicy(engine, url) {
         .map((directive) => directive.trim().split(/ +/)).map(([name, ...values]) =>
             [name, values.join(' ')])));
     expectEqual(policy['default-src'], "'none'", `${engine.name}: the policy's default`);
-    expect(/^'self' 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'$/.test(policy['script-src']),
+    expect(/^'self'( 'sha256-[A-Za-z0-9+/]{43}='){2} 'wasm-unsafe-eval'$/
+        .test(policy['script-src']),
         `${engine.name}: the policy's scripts ${policy['script-src']}`);
     expect(/^'sha256-[A-Za-z0-9+/]{43}='$/.test(policy['style-src']),
         `${engine.name}: the policy's styles ${policy['style-src']}`);
