@@ -261,12 +261,14 @@ async function lighthousePerformance(url) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const server = await serve(files());
 try {
-    // Three rounds, the pages one after the other in each; the medians are shown.
+    // Five rounds, the pages one after the other in each; the medians are shown, and for the
+    // first frames the range, since a visit's times vary by a third from one browser to the next.
+    const rounds = 5;
     const runs = {};
     const record = (name, result) => (runs[name] ??= []).push(result);
     const traces = { page: { path: join(folder, 'benchmark-trace-page.json') },
         plain: { path: join(folder, 'benchmark-trace-plain.json') } };
-    for (let round = 0; round < 3; round++) {
+    for (let round = 0; round < rounds; round++) {
         record('phone later', await measure(server, 'phone', '/index.html', ['later', 'at once']));
         if (round === 0) {
             await measure(server, 'phone', '/index.html', [null, null], traces.page);
@@ -281,13 +283,17 @@ try {
     const of = (name, read) => median(runs[name].map(read));
     const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
     const frameRow = (what, name, plain, kind) => {
-        const page = of(name, (run) => run[kind].time);
-        const alone = of(plain, (run) => run[kind].time);
-        console.log(`| ${what} | ${seconds(page)} | ${seconds(alone)} | ${(page / alone)
-            .toFixed(2)}× |`);
+        const read = (run) => run[kind].time;
+        const withRange = (runName) => {
+            const times = runs[runName].map(read);
+            return `${seconds(median(times))} (${(Math.min(...times) / 1000).toFixed(3)}–${
+                (Math.max(...times) / 1000).toFixed(3)})`;
+        };
+        console.log(`| ${what} | ${withRange(name)} | ${withRange(plain)} | ${(of(name, read) /
+            of(plain, read)).toFixed(2)}× |`);
     };
-    console.log('| median of 3 | this page | a plain HTML page with the same 12 inputs and ' +
-        '2 buttons | ratio |');
+    console.log(`| median of ${rounds} | this page | a plain HTML page with the same 12 inputs ` +
+        'and 2 buttons | ratio |');
     console.log('|---|---:|---:|---:|');
     console.log(`| bytes on the wire, phone, first visit | ${of('phone later',
         (run) => run.first.bytes).toLocaleString('en')} | ${of('plain phone',
