@@ -171,22 +171,24 @@ async function visit(engine, server, path, tap) {
 }
 
 // Where a visit's main thread spends its time up to the first frame with the form, from
-// Chromium's trace of it: the renderer's main thread, its events summed by name (each event's
-// own time, less its children's), the largest first.
+// Chromium's trace of it: the renderer's main thread, its events summed by name, the largest
+// first. Each event counts whole, with the events inside it: a script that the parser runs is
+// in ParseHTML too.
 const tracedEvents = ['ParseHTML', 'EvaluateScript', 'v8.compile', 'v8.run', 'FunctionCall',
     'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'ParseAuthorStyleSheet', 'TimerFire',
     'EventDispatch', 'ResourceSendRequest', 'ResourceReceiveResponse'];
 function traceSummary(trace, firstFrame) {
     const events = JSON.parse(trace).traceEvents;
-    const main = events.filter((event) => event.name === 'thread_name' &&
-        event.args.name === 'CrRendererMain').map((event) => `${event.pid}:${event.tid}`);
-    // The page's own navigation; an SVG image's document starts one of its own, with no address.
-    const start = events.find((event) => event.name === 'navigationStart' &&
-        event.args.data?.documentLoaderURL).ts;
+    // The page's own navigation, on its renderer's main thread; an SVG image's document starts
+    // one of its own, with no address.
+    const navigation = events.find((event) => event.name === 'navigationStart' &&
+        event.args.data?.documentLoaderURL);
+    const main = `${navigation.pid}:${navigation.tid}`;
+    const start = navigation.ts;
     const end = start + firstFrame * 1000;
     const totals = {};
     for (const event of events) {
-        if (!main.includes(`${event.pid}:${event.tid}`) || event.ph !== 'X' ||
+        if (`${event.pid}:${event.tid}` !== main || event.ph !== 'X' ||
             event.ts < start || event.ts > end || !tracedEvents.includes(event.name))
             continue;
         totals[event.name] = (totals[event.name] ?? 0) + (event.dur ?? 0) / 1000;

@@ -510,10 +510,20 @@ async function checkFirstVisit(engine, server, address) {
     else if (engine.name === 'firefox')
         note(`${what}: ${bytes} bytes (${fetched})`);
 }
+// Who asked for the core's script: the head's preload on a visit that brings the core over the
+// network ('link'), the page's script after its first frame where the worker keeps it ('script').
+// The page asks for it once its first frame is drawn, which may come after the load.
+const coreScriptInitiator = (engine) => engine.waitFor(`performance.getEntriesByType('resource')
+    .find((entry) => entry.name.endsWith('/${coreFiles.script}'))?.initiatorType`,
+    'the core\'s script');
 async function checkOffline(engine) {
     const server = await serveFolder(folder, { cacheControl: 'max-age=600', compress: true });
     await checkFirstVisit(engine, server, '/index.html');
+    expectEqual(await coreScriptInitiator(engine), 'link',
+        `${engine.name}, a first visit: the core asked for by the head`);
     await waitForServiceWorker(engine);
+    expectEqual(await coreScriptInitiator(engine), 'script',
+        `${engine.name}, a visit the service worker serves: the core asked for after the first frame`);
     server.stop();
     await engine.reload();
     const testCase = cases[0];
