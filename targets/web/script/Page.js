@@ -1,6 +1,7 @@
 // The page's own script, inlined into index.html by the build (Page.cmake) after the files it
-// uses (NumberText.js, FieldsLink.js, Comparison.js, ChartScale.js, GainChart.js): it runs the
-// core, shows the result, keeps and shares the texts and offers a new release.
+// uses (NumberText.js, FieldsLink.js, Comparison.js, ChartScale.js, GainChart.js), and after the
+// head's (CoreRequest.js), whose request it takes: it runs the core, shows the result, keeps and
+// shares the texts and offers a new release.
 
 // The fields in the order the core reads them: the document's, which is the focus order.
 const fields = /** @type {HTMLInputElement[]} */ (
