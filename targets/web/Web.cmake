@@ -77,10 +77,8 @@ set(STATCALC_PAGE_FILES index.html manifest.webmanifest statcalc.svg statcalc-32
 set(STATCALC_HEAD_SCRIPTS CoreRequest.js)
 set(STATCALC_PAGE_SCRIPTS NumberText.js FieldsLink.js Comparison.js ChartScale.js GainChart.js
     Page.js)
-list(TRANSFORM STATCALC_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/targets/web/script/
-    OUTPUT_VARIABLE STATCALC_PAGE_SCRIPT_PATHS)
-list(TRANSFORM STATCALC_HEAD_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/targets/web/script/
-    OUTPUT_VARIABLE STATCALC_HEAD_SCRIPT_PATHS)
+set(STATCALC_SCRIPT_PATHS ${STATCALC_HEAD_SCRIPTS} ${STATCALC_PAGE_SCRIPTS})
+list(TRANSFORM STATCALC_SCRIPT_PATHS PREPEND ${PROJECT_SOURCE_DIR}/targets/web/script/)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
         -DVERSION=${PROJECT_VERSION} -DPRODUCT_NAME=${STATCALC_PRODUCT_NAME}
@@ -91,7 +89,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}
     DEPENDS statcalc statcalc-asmjs statcalc-form-markup
         ${PROJECT_SOURCE_DIR}/targets/web/Page.cmake
         ${PROJECT_SOURCE_DIR}/targets/web/data/index.html ${PROJECT_SOURCE_DIR}/targets/web/data/sw.js.in
-        ${STATCALC_HEAD_SCRIPT_PATHS} ${STATCALC_PAGE_SCRIPT_PATHS}
+        ${STATCALC_SCRIPT_PATHS}
         ${PROJECT_BINARY_DIR}/manifest.webmanifest
     COMMENT "Writing the page, its service worker and the cores under their content's names"
     VERBATIM)

@@ -8,6 +8,7 @@
 # that the test needs neither the network nor a minute. Run from the project folder PROJECT.
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
+. "$(dirname "$0")/../support/wait.sh"
 project=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +55,11 @@ survivors() {
     done
 }
 
+# script_ended PID: whether the script PID has ended (is gone or waits to be reaped).
+script_ended() {
+    [[ $(process_state "$1") != [^Z]* ]]
+}
+
 # stop_row NAME MARK STATUS SIGNAL TARGET [CALLER_TRAP]: starts run.sh MARK in a process group of
 # its own, waits until its command runs, sends SIGNAL to TARGET (script or group) and checks the
 # script's status and that nothing of the command survives.
@@ -66,24 +72,16 @@ stop_row() {
     bash "$work/run.sh" "$mark" "${@:6}" >"$work/out" 2>&1 &
     pid=$!
     set +m
-    # Waits for the event itself; ten minutes only catch a hang.
-    for _ in $(seq 6000); do
-        [ -f "$work/started" ] && break
-        sleep 0.1
-    done
-    [ -f "$work/started" ] || { cat "$work/out"; fail "row $name: the command never started"; }
+    wait_until test -f "$work/started" ||
+        { cat "$work/out"; fail "row $name: the command never started"; }
     case $target in
     script) kill -s "$signal" "$pid" ;;
     group) kill -s "$signal" -- "-$pid" ;;
     *) fail "row $name: no such target of the signal: $target" ;;
     esac
-    # Ten minutes only catch a hang: a script that cannot hear the signal, as one started in the
-    # background of a shell without job control cannot hear SIGINT (ignored from its start on).
-    for _ in $(seq 6000); do
-        [[ $(process_state "$pid") == [^Z]* ]] || break
-        sleep 0.1
-    done
-    if [[ $(process_state "$pid") == [^Z]* ]]; then
+    # The limit catches a script that cannot hear the signal, as one started in the background of
+    # a shell without job control cannot hear SIGINT (ignored from its start on).
+    if ! wait_until script_ended "$pid"; then
         kill -TERM "$pid"
         fail "row $name: the script still ran ten minutes after SIG$signal"
     fi

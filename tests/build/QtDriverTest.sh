@@ -6,6 +6,7 @@
 # gives the caller its traps back; a Qt that neither the package lists nor the source index know
 # is told in one line. Run from the project folder PROJECT.
 . "$(dirname "$0")/../support/strict.sh"
+. "$(dirname "$0")/../support/wait.sh"
 project=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -79,12 +80,8 @@ only_log_and_lock() {
 echo "Row sigterm: a build stopped by SIGTERM while it compiles"
 cache=$work/sigterm
 run_driver "$cache" sleep "$source_dir"
-# Waits for the event itself; ten minutes only catch a hang.
-for _ in $(seq 6000); do
-    [ -s "$work/marker" ] && break
-    sleep 0.1
-done
-[ -s "$work/marker" ] || { cat "$cache.out" >&2; echo "the build never started" >&2; exit 1; }
+wait_until test -s "$work/marker" ||
+    { cat "$cache.out" >&2; echo "the build never started" >&2; exit 1; }
 build_pid=$(<"$work/marker")
 kill -TERM "$pid"
 status=0

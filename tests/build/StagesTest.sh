@@ -8,6 +8,7 @@
 # started, the ones it left in the background among them. Run from the project folder PROJECT.
 . "$(dirname "$0")/../support/strict.sh"
 . "$(dirname "$0")/../support/fail.sh"
+. "$(dirname "$0")/../support/wait.sh"
 work=$(mktemp -d)
 # end_sleeps: ends every stage's sleep still running, should a row have failed to.
 end_sleeps() {
@@ -89,10 +90,19 @@ esac
 run_stage three bash -c "$sleeper" three "$marks"
 END
 
+# slept MARKS COUNT: whether COUNT sleeps of the stages have written their ids into MARKS.
+slept() {
+    [ "$(wc -l <"$1")" -ge "$2" ]
+}
+
+# stage_ended PID: whether the process PID has ended.
+stage_ended() {
+    ! stage_running "$1"
+}
+
 # stopped ROW MODE STATUS [SIGNAL TO]: runs the script in its own process group and, once every
 # stage sleeps, gives SIGNAL to the script alone (TO "script") or to its group (TO "group"), or
-# nothing; then requires the exit status STATUS and that no sleep of any stage still runs. Each
-# wait is for the event itself; its limit, ten minutes, only catches a hang.
+# nothing; then requires the exit status STATUS and that no sleep of any stage still runs.
 stopped() {
     local row=$1 mode=$2 expected=$3 signal=${4:-} to=${5:-} marks=$work/$1.marks pid status=0
     local want=6
@@ -104,18 +114,11 @@ stopped() {
     pid=$!
     set +m
     if [ -n "$signal" ]; then
-        for _ in $(seq 6000); do
-            [ "$(wc -l <"$marks")" -lt "$want" ] || break
-            sleep 0.1
-        done
+        wait_until slept "$marks" "$want" || fail "$row: the stages never all slept"
         [ "$(wc -l <"$marks")" -eq "$want" ] || fail "$row: the stages never all slept"
         if [ "$to" = group ]; then kill "-$signal" -- "-$pid"; else kill "-$signal" "$pid"; fi
     fi
-    for _ in $(seq 6000); do
-        stage_running "$pid" || break
-        sleep 0.1
-    done
-    if stage_running "$pid"; then
+    if ! wait_until stage_ended "$pid"; then
         kill -KILL -- "-$pid" 2>/dev/null || true
         fail "$row: the script still ran after ten minutes, its stages asleep for a day"
     fi
@@ -124,11 +127,7 @@ stopped() {
     local sleeper
     for sleeper in $(<"$marks"); do
         # A sleep just killed is gone once this machine's first process has reaped it.
-        for _ in $(seq 6000); do
-            stage_running "$sleeper" || continue 2
-            sleep 0.1
-        done
-        fail "$row: the stage's sleep $sleeper still runs"
+        wait_until stage_ended "$sleeper" || fail "$row: the stage's sleep $sleeper still runs"
     done
 }
 

@@ -17,8 +17,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engineSupports, engines, openEngine, serveFolder } from './Engines.mjs';
-import { waitLimitMs } from './Engines.mjs';
+import { engineSupports, engines, openEngine, serveFolder, waitLimitMs } from './Engines.mjs';
 
 const [folder, casesFile, ...chosenEngines] = process.argv.slice(2);
 const cases = JSON.parse(readFileSync(casesFile, 'utf8'));
@@ -407,9 +406,9 @@ async function checkCoreLoadedOnce(engine, url) {
 }
 
 // The page's Content-Security-Policy, as its meta element carries it: nothing by default, the
-// page's own two scripts by their hashes and its cores, the style sheet by its hash. The page works under
-// it with no violation; markup injected into the page (inline handlers, an inline script) runs
-// nothing and is reported, and eval is refused.
+// page's own two scripts by their hashes and its cores, the style sheet by its hash. The page
+// works under it with no violation; markup injected into the page (inline handlers, an inline
+// script) runs nothing and is reported, and eval is refused.
 async function checkPolicy(engine, url) {
     await engine.goto(url);
     const policy = await engine.evaluate(() => Object.fromEntries(document
@@ -522,8 +521,8 @@ async function checkOffline(engine) {
     expectEqual(await coreScriptInitiator(engine), 'link',
         `${engine.name}, a first visit: the core asked for by the head`);
     await waitForServiceWorker(engine);
-    expectEqual(await coreScriptInitiator(engine), 'script',
-        `${engine.name}, a visit the service worker serves: the core asked for after the first frame`);
+    expectEqual(await coreScriptInitiator(engine), 'script', `${engine.name}, a visit the ` +
+        'service worker serves: the core asked for after the first frame');
     server.stop();
     await engine.reload();
     const testCase = cases[0];
