@@ -24,8 +24,8 @@
 // is the client's own object (puppeteer's Page, selenium's WebDriver); engine.version and
 // engine.startMs tell the browser's version and how long it took to start.
 import { spawn } from 'node:child_process';
-import { accessSync, chmodSync, constants, existsSync, mkdirSync, mkdtempSync, rmSync,
-    writeFileSync } from 'node:fs';
+import { accessSync, chmodSync, constants, existsSync, mkdirSync, mkdtempSync, readdirSync,
+    readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -367,6 +367,43 @@ async function startWeston(profile, width, height) {
     return { process: weston, env: { XDG_RUNTIME_DIR: runtime, WAYLAND_DISPLAY: socket } };
 }
 
+// The processes that still run with the profile folder: each of WebKit's has its folders in its
+// environment. A web or network process may outlive its driver, still writing its caches into the
+// folder, which cannot be removed under it.
+function processesOf(profile) {
+    const marker = `XDG_CACHE_HOME=${join(profile, 'cache')}\0`;
+    return readdirSync('/proc').filter((entry) => /^[0-9]+$/.test(entry)).filter((pid) => {
+        try {
+            return readFileSync(`/proc/${pid}/environ`, 'latin1').includes(marker);
+        } catch {
+            return false;
+        }
+    }).map(Number);
+}
+
+// Ends the processes that still run with the profile folder, as stopProcess ends one, and waits
+// until they are gone; a process that has ended has no environment left.
+async function endProcessesOf(profile) {
+    const signal = (name) => {
+        for (const pid of processesOf(profile)) {
+            try {
+                process.kill(pid, name);
+            } catch {
+                // gone meanwhile
+            }
+        }
+    };
+    signal('SIGTERM');
+    const started = Date.now();
+    while (processesOf(profile).length > 0) {
+        if (Date.now() - started > waitLimitMs)
+            throw new Error(`WebKit's processes did not end: ${processesOf(profile).join(' ')}`);
+        if (Date.now() - started > 5000)
+            signal('SIGKILL');
+        await pause(50);
+    }
+}
+
 // Starts one of WebKit's WebDriver servers on a free port and opens a session of the browser the
 // capabilities name, drawing into the display whose variables displayEnv holds and keeping its
 // data in the profile folder; returns the engine's object over it, all but setViewport. Closing
@@ -393,6 +430,7 @@ async function openWebDriver({ name, label, driverBinary, capabilities, displayE
     const stopAll = async () => {
         await stopProcess(server);
         await stopProcess(display);
+        await endProcessesOf(profile);
         rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     };
     const serverUrl = `http://127.0.0.1:${port}`;
