@@ -1,16 +1,19 @@
 // Measures the page as a player meets it, beside a plain HTML page with the same twelve inputs and
-// two buttons: the bytes on the wire, the time to the first frame with the form on a desktop, on
-// Lighthouse's phone profile and on a phone with LTE, of a first and of a repeat visit, and for
-// the calculator on the phone the time from a tap on 보스몹 to the frame with its report: a shared
-// link's form tapped as soon as it shows, the form typed and tapped two seconds after it shows
-// (both first visits), and a repeat visit tapped at once; and the memory of the page's renderer.
+// two buttons and beside the page's own markup with its style sheet and scripts taken out, which
+// tells what its markup costs from what its style and scripts add: the bytes on the wire, the
+// time to the first frame with the form on a desktop, on Lighthouse's phone profile and on a
+// phone with LTE, of a first and of a repeat visit, and for the calculator on the phone the time
+// from a tap on 보스몹 to the frame with its report: a shared link's form tapped as soon as it
+// shows, the form typed and tapped two seconds after it shows (both first visits), and a repeat
+// visit tapped at once; and the memory of the page's renderer.
 // Not a test: it prints tables. The files are served as a static host serves them: compressed
 // with brotli, with an ETag and ten minutes of caching. The phone is Lighthouse's mobile profile:
 // 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, the CPU slowed four times, 360 x 740 CSS
 // pixels at 3x, touch; LTE is the same phone with 12 Mbit/s both ways and 70 ms. One more repeat
-// visit of each page on the phone is traced (Chromium's tracing), and where its main thread spent
-// its time up to the first frame is printed. Then Lighthouse's performance score of the page and
-// the times it is made of, on its mobile and its desktop preset: a second table.
+// visit on the phone of the page and of the plain page is traced (Chromium's tracing), and where
+// its main thread spent its time up to the first frame is printed. Then Lighthouse's performance
+// score of the page and the times it is made of, on its mobile and its desktop preset: a second
+// table.
 //   node Benchmark.mjs <build-web folder>
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -50,8 +53,12 @@ function files() {
         }
     };
     walk(folder);
-    found['/plain.html'] = { body: brotliCompressSync(plainPage), type: contentTypes['.html'],
-        etag: '"plain"' };
+    const page = readFileSync(join(folder, 'index.html'), 'utf8');
+    const markup = page.replace(/<style>[^]*?<\/style>|<script>[^]*?<\/script>/g, '');
+    for (const [path, body] of [['/plain.html', plainPage], ['/markup.html', markup]]) {
+        found[path] = { body: brotliCompressSync(body), type: contentTypes['.html'],
+            etag: `"${path}"` };
+    }
     return found;
 }
 
@@ -279,41 +286,47 @@ try {
         record('phone link', await measure(server, 'phone', sharedLink, ['at once', null]));
         for (const profile of ['desktop', 'lte'])
             record(profile, await measure(server, profile, '/index.html'));
-        for (const profile of ['desktop', 'phone', 'lte'])
+        for (const profile of ['desktop', 'phone', 'lte']) {
+            record(`markup ${profile}`, await measure(server, profile, '/markup.html'));
             record(`plain ${profile}`, await measure(server, profile, '/plain.html'));
+        }
     }
     const of = (name, read) => median(runs[name].map(read));
     const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
-    const frameRow = (what, name, plain, kind) => {
+    const frameRow = (what, name, kind) => {
         const read = (run) => run[kind].time;
+        const profile = name.split(' ')[0];
+        const [markup, plain] = [`markup ${profile}`, `plain ${profile}`];
         const withRange = (runName) => {
             const times = runs[runName].map(read);
             return `${seconds(median(times))} (${(Math.min(...times) / 1000).toFixed(3)}–${
                 (Math.max(...times) / 1000).toFixed(3)})`;
         };
-        console.log(`| ${what} | ${withRange(name)} | ${withRange(plain)} | ${(of(name, read) /
-            of(plain, read)).toFixed(2)}× |`);
+        const ratio = (runName) => `${(of(runName, read) / of(plain, read)).toFixed(2)}×`;
+        const cells = [withRange(name), withRange(markup), withRange(plain), ratio(name),
+            ratio(markup)];
+        console.log(`| ${what} | ${cells.join(' | ')} |`);
     };
-    console.log(`| median of ${rounds} | this page | a plain HTML page with the same 12 inputs ` +
-        'and 2 buttons | ratio |');
-    console.log('|---|---:|---:|---:|');
-    console.log(`| bytes on the wire, phone, first visit | ${of('phone later',
-        (run) => run.first.bytes).toLocaleString('en')} | ${of('plain phone',
-        (run) => run.first.bytes).toLocaleString('en')} | |`);
+    console.log(`| median of ${rounds} (range) | this page | its markup alone | a plain HTML ` +
+        'page with the same 12 inputs and 2 buttons | ratio of the page | ratio of its markup |');
+    console.log('|---|---:|---:|---:|---:|---:|');
+    const bytes = (name) => of(name, (run) => run.first.bytes).toLocaleString('en');
+    console.log(`| bytes on the wire, phone, first visit | ${bytes('phone later')} | ${
+        bytes('markup phone')} | ${bytes('plain phone')} | | |`);
     for (const [what, name] of [['desktop', 'desktop'], ['phone', 'phone later'], ['LTE', 'lte']]) {
-        const plain = `plain ${name.split(' ')[0]}`;
-        frameRow(`first frame, ${what}, first visit`, name, plain, 'first');
-        frameRow(`first frame, ${what}, repeat visit`, name, plain, 'repeat');
+        frameRow(`first frame, ${what}, first visit`, name, 'first');
+        frameRow(`first frame, ${what}, repeat visit`, name, 'repeat');
     }
     const tapRow = (what, name, kind) => console.log(`| ${what} | ${seconds(of(name,
-        (run) => run[kind].report))} | | |`);
+        (run) => run[kind].report))} | | | | |`);
     tapRow('tap to report, phone, first visit, a shared link tapped at once', 'phone link',
         'first');
     tapRow('tap to report, phone, first visit, typed and tapped 2 s later', 'phone later',
         'first');
     tapRow('tap to report, phone, repeat visit, tapped at once', 'phone later', 'repeat');
     console.log(`| renderer memory (RSS), phone | ${Math.round(of('phone later',
-        (run) => run.memory))} MB | ${Math.round(of('plain phone', (run) => run.memory))} MB | |`);
+        (run) => run.memory))} MB | ${Math.round(of('markup phone', (run) => run.memory))} MB | ${
+        Math.round(of('plain phone', (run) => run.memory))} MB | | |`);
     console.log('Where the repeat visit on the phone spends its main thread up to the first frame ' +
         `(one traced visit each, in ${traces.page.path} and ${traces.plain.path}):`);
     console.log(`- this page: ${traces.page.summary}`);
