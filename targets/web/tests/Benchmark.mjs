@@ -292,15 +292,16 @@ try {
         }
     }
     const of = (name, read) => median(runs[name].map(read));
-    const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
+    const figure = (ms) => (ms / 1000).toFixed(3);
+    const seconds = (ms) => `${figure(ms)} s`;
     const frameRow = (what, name, kind) => {
         const read = (run) => run[kind].time;
         const profile = name.split(' ')[0];
         const [markup, plain] = [`markup ${profile}`, `plain ${profile}`];
         const withRange = (runName) => {
             const times = runs[runName].map(read);
-            return `${seconds(median(times))} (${(Math.min(...times) / 1000).toFixed(3)}–${
-                (Math.max(...times) / 1000).toFixed(3)})`;
+            return `${seconds(median(times))} (${figure(Math.min(...times))}–${
+                figure(Math.max(...times))})`;
         };
         const ratio = (runName) => `${(of(runName, read) / of(plain, read)).toFixed(2)}×`;
         const cells = [withRange(name), withRange(markup), withRange(plain), ratio(name),

@@ -278,12 +278,14 @@ function isAnswering(url) {
     });
 }
 
+// How long a process asked to end (SIGTERM) has before it is killed.
+const endGraceMs = 5000;
 async function stopProcess(child) {
     if (child.exitCode !== null || child.signalCode !== null)
         return;
     const exited = new Promise((resolve) => child.on('exit', resolve));
     child.kill('SIGTERM');
-    const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+    const timer = setTimeout(() => child.kill('SIGKILL'), endGraceMs);
     await exited;
     clearTimeout(timer);
 }
@@ -398,7 +400,7 @@ async function endProcessesOf(profile) {
     while (processesOf(profile).length > 0) {
         if (Date.now() - started > waitLimitMs)
             throw new Error(`WebKit's processes did not end: ${processesOf(profile).join(' ')}`);
-        if (Date.now() - started > 5000)
+        if (Date.now() - started > endGraceMs)
             signal('SIGKILL');
         await pause(50);
     }
